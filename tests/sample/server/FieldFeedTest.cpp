@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
 #include <limits>
 #include <set>
@@ -505,7 +507,7 @@ protected:
     /// believed wherever it puts the player.
     static constexpr double mc_Settle = 10.0;
 
-    MatchTest()
+    explicit MatchTest(int units = FieldLayout::mc_DefaultUnits) : FieldFeedTest(units)
     {
         Join(1);
         Join(2);
@@ -1309,6 +1311,75 @@ TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
     RunFor(Sample::MatchContent::mc_OccupySeconds - 1.0);
     Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+}
+
+/// The two players alone, so that a walk round the rings runs quickly.
+class RingTest : public MatchTest
+{
+protected:
+    RingTest() : MatchTest(2) {}
+
+    /// Far from every ring.
+    static constexpr Engine::Vector3 mc_Away{0.0f, 0.0f, 10.0f};
+
+    /// The player of a client walks to a place, given the time to run there.
+    void WalkTo(int client, const Engine::Vector3& place)
+    {
+        RunFor(3.0);
+        Send(client, msg::ID_SyncTransforms_C2S, Report(m_Feed.PlayerOf(client), place.x, place.y, place.z));
+        ASSERT_EQ(m_Feed.PositionOf(m_Feed.PlayerOf(client)), place) << "client " << client;
+    }
+
+    /// The player of a client asks for a flag after the count.
+    void Ask(int client, std::uint32_t flagID)
+    {
+        RunFor(Sample::MatchContent::mc_OccupySeconds);
+        const std::uint32_t player = m_Feed.PlayerOf(client);
+        Send(client, msg::ID_OccupyFlag_C2S, Take(flagID, player, FieldLayout::TeamOf(player)));
+    }
+};
+
+TEST_F(RingTest, EveryPlaceInARingStandsAtItsFlagForATakeAndForTheHoldersDefence)
+{
+    // Round each ring, also on the sides that face a neighbouring flag, whose reach covers them too, and on
+    // the ring's edge, where two rings meet.
+    constexpr std::array<float, 8> angles{0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f};
+    constexpr std::array<float, 4> radii{0.5f, 1.1f, 1.6f, Sample::MatchContent::mc_FlagRadius};
+    for (std::size_t flag = 0; flag < FieldLayout::mc_Flags.size(); ++flag)
+    {
+        const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+        const Engine::Vector3 centre = FieldLayout::mc_Flags[flag].Position();
+        std::vector<Engine::Vector3> places{centre};
+        for (const float angle : angles)
+            for (const float radius : radii)
+            {
+                const float turn = glm::radians(angle);
+                places.push_back(centre + radius * Engine::Vector3(std::cos(turn), 0.0f, std::sin(turn)));
+            }
+        for (const Engine::Vector3& place : places)
+        {
+            SCOPED_TRACE(fmt::format("flag {} from ({:.2f}, {:.2f})", flag, place.x, place.z));
+            const std::uint8_t holder = m_Feed.FlagTeamOf(flagID).value_or(0);
+            // Client 1 plays team 1, client 2 team 2.
+            const int taker = holder == 1 ? 2 : 1;
+            const int other = 3 - taker;
+            WalkTo(taker, place);
+            Ask(taker, flagID);
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker)));
+
+            // The taker, who holds it now, keeps it from there against the other team in the middle.
+            m_Log.clear();
+            WalkTo(other, centre);
+            Ask(other, flagID);
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker)));
+            EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which holds it, stands at it too")));
+            WalkTo(taker, mc_Away);
+            Send(other, msg::ID_OccupyFlag_C2S,
+                 Take(flagID, m_Feed.PlayerOf(other), FieldLayout::TeamOf(m_Feed.PlayerOf(other))));
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(other)));
+            WalkTo(other, mc_Away);
+        }
+    }
 }
 
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
