@@ -283,6 +283,8 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     const Entity unit = TakeUnit(uniqueID, FieldLayout::StartOf(uniqueID));
     if (unit == Entity{})
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
+    // The server holds it whole from now on, also when it is the unit that the client played before.
+    FieldMatch::PlayerJoined();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     // A unit that fell lingers without its parts until its removal is done.
     const auto standing = [&entities](Entity entity) {

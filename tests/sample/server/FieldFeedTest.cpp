@@ -1313,6 +1313,45 @@ TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
 }
 
+TEST_F(MatchTest, APlayersHealthIsWhatItsClientReportedOfItsFallAndItsStandingUpAmongThem)
+{
+    // A hit on player 2 is its client's to apply: the line says whose word the health is.
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 150.0f));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                           "on 2 from user 1; its client keeps its health, which it last reported as 200")));
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 150, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 150);
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 80.0f));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which it last reported as 50")));
+    // The hit fells it; it lies as long as its client lets it, past the server's own revival.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 50, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), 0);
+    RunFor(FieldFeed::mc_ReviveDelay + 1.0);
+    EXPECT_EQ(m_Feed.HealthOf(2), 0);
+
+    // A client that joins now hears what the player's client reported; the player's own client never does.
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    ASSERT_TRUE(Snapshot(3, 2).has_value());
+    EXPECT_EQ(Snapshot(3, 2)->current(), 0);
+    EXPECT_FALSE(Snapshot(2, 2).has_value());
+
+    // It stands up whole when its client says so, and can be hurt again.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(2, FieldLayout::mc_HealthLimit, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 30, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 30);
+    RunFor(1.0);
+    ASSERT_TRUE(Snapshot(1, 2).has_value());
+    EXPECT_EQ(Snapshot(1, 2)->current(), FieldLayout::mc_HealthLimit - 30);
+
+    // Once no client holds it, the server revives a fallen unit by itself.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 1000, 2));
+    m_Feed.Disconnected(2);
+    RunFor(FieldFeed::mc_ReviveDelay + 0.5);
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+}
+
 /// The two players alone, so that a walk round the rings runs quickly.
 class RingTest : public MatchTest
 {
