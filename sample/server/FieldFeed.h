@@ -314,7 +314,7 @@ private:
                             const msg::OccupyFlag_C2S& report) const;
     /// Who holds a flag, as the server tells it.
     msg::OccupyFlag_S2C HolderOf(std::uint32_t flagUniqueID) const;
-    /// A standing player of `team` at the flag of index `flag`, 0 for none.
+    /// A standing player of `team` inside the ring of the flag of index `flag`, 0 for none.
     std::uint32_t PlayerAtFlag(std::size_t flag, std::uint8_t team) const;
     void LogReports();
 

@@ -210,13 +210,26 @@ inline float GroundDistance(const Vector3& from, const Vector3& to)
     return std::hypot(to.x - from.x, to.z - from.z);
 }
 
-/// Whether a position lies within the reach of the capture flag of index `flag`: anywhere in its ring, and a
-/// little beyond for the lag of the reports. The flags stand so close that the reaches overlap, and where
-/// they do a player stands at each of them.
-inline bool AtFlag(const Vector3& position, std::size_t flag)
+/// Whether a position lies within `distance` of the capture flag of index `flag` on the ground.
+inline bool NearFlag(const Vector3& position, std::size_t flag, float distance)
 {
     return flag < FieldLayout::mc_Flags.size() &&
-           GroundDistance(position, FieldLayout::mc_Flags[flag].Position()) <= MatchContent::mc_FlagReach;
+           GroundDistance(position, FieldLayout::mc_Flags[flag].Position()) <= distance;
+}
+
+/// Whether a position lies within the reach of the capture flag of index `flag`, where a take may count:
+/// anywhere in its ring, and a little beyond for the lag of the reports. The flags stand so close that the
+/// reaches overlap, and where they do a player stands at each of them.
+inline bool AtFlag(const Vector3& position, std::size_t flag)
+{
+    return NearFlag(position, flag, MatchContent::mc_FlagReach);
+}
+
+/// Whether a position lies inside the ring of the capture flag of index `flag`, as the clients draw it: where
+/// a player of the team that holds the flag keeps it.
+inline bool InRing(const Vector3& position, std::size_t flag)
+{
+    return NearFlag(position, flag, MatchContent::mc_FlagRadius);
 }
 
 /// Minds since when a player, now at `position`, has stood at each flag, by the flag's index: the count of

@@ -1380,10 +1380,10 @@ protected:
 
 TEST_F(RingTest, EveryPlaceInARingStandsAtItsFlagForATakeAndForTheHoldersDefence)
 {
-    // Round each ring, also on the sides that face a neighbouring flag, whose reach covers them too, and on
-    // the ring's edge, where two rings meet.
+    // Round each ring, also on the sides that face a neighbouring flag, whose reach covers them too, and up
+    // to the ring's edge, where two rings meet.
     constexpr std::array<float, 8> angles{0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f};
-    constexpr std::array<float, 4> radii{0.5f, 1.1f, 1.6f, Sample::MatchContent::mc_FlagRadius};
+    constexpr std::array<float, 4> radii{0.5f, 1.1f, 1.6f, 1.95f};
     for (std::size_t flag = 0; flag < FieldLayout::mc_Flags.size(); ++flag)
     {
         const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
@@ -1418,6 +1418,16 @@ TEST_F(RingTest, EveryPlaceInARingStandsAtItsFlagForATakeAndForTheHoldersDefence
             ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(other)));
             WalkTo(other, mc_Away);
         }
+
+        // A holder just outside the ring, within the reach that a taker's count forgives, keeps nothing.
+        const std::uint8_t holder = m_Feed.FlagTeamOf(flagID).value_or(0);
+        const int taker = holder == 1 ? 2 : 1;
+        WalkTo(3 - taker, centre + Engine::Vector3(0.0f, 0.0f, Sample::MatchContent::mc_FlagRadius + 0.5f));
+        WalkTo(taker, centre);
+        Ask(taker, flagID);
+        EXPECT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker))) << "flag " << flag;
+        WalkTo(3 - taker, mc_Away);
+        WalkTo(taker, mc_Away);
     }
 }
 
