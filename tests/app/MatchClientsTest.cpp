@@ -190,6 +190,16 @@ std::string ReadAll(const std::string& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+/// The health of a unit on this client's field, -1 for one that it lacks.
+std::int64_t HealthOf(std::uint32_t uniqueID)
+{
+    const Entity unit = UnitOf(uniqueID);
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    return unit != Entity{} && entities.Has<HealthComponent>(unit)
+               ? entities.Get<HealthComponent>(unit).current
+               : -1;
+}
+
 /// How often `what` stands in a text.
 std::size_t CountOf(const std::string& text, std::string_view what)
 {
@@ -493,6 +503,7 @@ TEST_F(MatchClientsTest, StayingClient)
             std::string view = fmt::format("player {}\natx {}\natz {}\nseenx {}\nseenz {}\n", own,
                                            std::lround(at.x * 1000.0f), std::lround(at.z * 1000.0f),
                                            std::lround(seen.x * 1000.0f), std::lround(seen.z * 1000.0f));
+            view += fmt::format("health {}\nseenhealth {}\n", HealthOf(own), HealthOf(other));
             for (const std::int64_t team : FlagTeams())
                 view += fmt::format("flag {}\n", team);
             view += "written 1\n";
@@ -620,6 +631,21 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
                apart(seen, "atx", "atz", PositionOf(static_cast<std::uint32_t>(other[0]))) < 0.05f;
     };
     ThenWaitUpTo(30.0, agreed);
+    // This player is hurt, as a hit would hurt it: the other client sees what this one reports of its health,
+    // through the new server.
+    Then([] {
+        const Entity player = UnitOf(PlayerSelfDatabase::UserID());
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        HealthComponent health = entities.Get<HealthComponent>(player);
+        health.current -= 70;
+        entities.Set(player, health);
+        return true;
+    });
+    const auto seenHealth = [&] {
+        const std::vector<std::int64_t> seen = ValuesOf(view(), "seenhealth");
+        return seen.size() == 1 && seen[0] == HealthOf(PlayerSelfDatabase::UserID());
+    };
+    ThenWaitUpTo(30.0, seenHealth);
     // Long enough for a count in a flag's ring that either client kept from before to end in a take.
     ThenSeconds(mc_FlagCount);
     Then([&] {
@@ -644,6 +670,11 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         EXPECT_LT(apart(seen, "atx", "atz", UnitOf(other) != Entity{} ? PositionOf(other) : Vector3(1000.0f)),
                   0.05f)
             << "this client sees the other player where it stands";
+        EXPECT_LT(HealthOf(self), Sample::FieldLayout::mc_HealthLimit);
+        EXPECT_EQ(ValuesOf(seen, "seenhealth"), std::vector<std::int64_t>{HealthOf(self)})
+            << "the other client sees this player's health as this one has it";
+        EXPECT_EQ(ValuesOf(seen, "health"), std::vector<std::int64_t>{HealthOf(other)})
+            << "this client sees the other player's health as that one has it";
         // The new server gave no flag to anyone: each stands with the team that the field lays out.
         const std::string log = ReadAll(newLog);
         std::vector<std::int64_t> held;
