@@ -13,6 +13,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeed.h"
+#include "sample/server/FieldFeedShared.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/SampleServer.h"
 
@@ -52,12 +53,6 @@ constexpr float mc_RingRadius = 9.0f;
 /// How long the client may take to join the field before the run gives up.
 constexpr auto mc_JoinLimit = 120s;
 
-SocketService::Frame FrameOf(std::uint16_t netID, const google::protobuf::MessageLite& message)
-{
-    const NetBytes bytes = NetDataWrapper::Encode(netID, message);
-    return {bytes->begin(), bytes->end()};
-}
-
 /// Destroys its turrets and makes them again, every half second, for every client that joined, and counts
 /// the building reports that the clients send.
 class Reuse final : public SocketService
@@ -88,7 +83,7 @@ public:
 
     void Connected(int client, Send send, Close /*close*/) override
     {
-        send(FrameOf(msg::ID_CreateBuildings_S2C, m_Create));
+        send(FeedShared::ToFrame(msg::ID_CreateBuildings_S2C, m_Create));
         m_Clients.emplace(client, std::move(send));
         joined = true;
     }
@@ -114,8 +109,8 @@ public:
         for (const auto& [client, send] : m_Clients)
         {
             if (!m_Over)
-                send(FrameOf(msg::ID_DestroyBuildings_S2C, m_Destroy));
-            send(FrameOf(msg::ID_CreateBuildings_S2C, m_Create));
+                send(FeedShared::ToFrame(msg::ID_DestroyBuildings_S2C, m_Destroy));
+            send(FeedShared::ToFrame(msg::ID_CreateBuildings_S2C, m_Create));
         }
         ++cycles;
     }

@@ -190,7 +190,8 @@ void ConnectionStatus::Joined()
         return;
     state.waiting = false;
     LogManager::Info("ConnectionStatus: the game server gave the client a player");
-    Console::Notice(LanguageUtils::GetContent(mc_BackText));
+    // It never showed a loss: it waited, and now it plays.
+    Console::Notice(LanguageUtils::GetContent(mc_JoinedText));
     state.text.clear();
     Refresh();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Action.h"
+#include "sample/module/FieldContent.h"
 
 #include <string>
 
@@ -17,12 +18,14 @@ class ConnectionStatus
 public:
     static constexpr std::uint32_t mc_ReconnectInterval = 3000;
     /// Rows of the language table.
-    static constexpr int mc_LostText = 1001;
+    static constexpr int mc_LostText = Sample::FieldContent::mc_LostText;
     /// The connector's message, in the system's words, follows it on a line of its own.
-    static constexpr int mc_UnreachableText = 1002;
+    static constexpr int mc_UnreachableText = Sample::FieldContent::mc_UnreachableText;
     /// What the terminal hears once the connection is back.
-    static constexpr int mc_BackText = 1006;
-    static constexpr int mc_FullText = 1007;
+    static constexpr int mc_BackText = Sample::FieldContent::mc_BackText;
+    static constexpr int mc_FullText = Sample::FieldContent::mc_FullText;
+    /// What the terminal hears once a client that waited for a place has joined.
+    static constexpr int mc_JoinedText = Sample::FieldContent::mc_JoinedText;
 
     ConnectionStatus() = delete;
 
@@ -35,7 +38,7 @@ public:
 
     /// The server has no free unit for the client, which waits for one.
     static void WaitForPlace();
-    /// The server gave the client a player: it no longer waits, and the terminal hears that it is back.
+    /// The server gave the client a player: it no longer waits, and the terminal hears that it joined.
     static void Joined();
 
     /// Stops listening and takes the banner away.

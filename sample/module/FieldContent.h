@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Orvane::Sample
@@ -108,6 +109,31 @@ struct FieldContent
     static constexpr std::int32_t mc_BlastItemDraw = 28;
     /// The cloth of a flag that no team holds.
     static constexpr std::int32_t mc_FlagNeutralDraw = 32;
+
+    // Texts (LanguageSOConfig), each in Chinese and in English.
+    /// The connection to the game server is lost; the client reconnects.
+    static constexpr int mc_LostText = 1001;
+    /// The game server cannot be reached; the connector's message, in the system's words, follows it on a
+    /// line of its own.
+    static constexpr int mc_UnreachableText = 1002;
+    /// The Enter view's subtitle and button.
+    static constexpr int mc_EnterSubtitleText = 1003;
+    static constexpr int mc_EnterButtonText = 1004;
+    /// How long the fallen player still lies; "{0}" takes the seconds.
+    static constexpr int mc_FallText = 1005;
+    /// The connection is back.
+    static constexpr int mc_BackText = 1006;
+    /// Every unit is held: the client waits for a place.
+    static constexpr int mc_FullText = 1007;
+    /// The client that waited for a place has joined the field.
+    static constexpr int mc_JoinedText = 1008;
+    /// The client plays for team 1 or team 2 from now on, as after the server restarted.
+    static constexpr int mc_BlueTeamText = 1009;
+    static constexpr int mc_RedTeamText = 1010;
+    /// Every text that the module shows, on the screen or the terminal.
+    static constexpr std::array<int, 10> mc_Texts{
+        mc_LostText, mc_UnreachableText, mc_EnterSubtitleText, mc_EnterButtonText, mc_FallText,
+        mc_BackText, mc_FullText,        mc_JoinedText,        mc_BlueTeamText,    mc_RedTeamText};
 };
 
 } // namespace Orvane::Sample

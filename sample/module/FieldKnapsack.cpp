@@ -3,7 +3,6 @@
 #include "engine/scene/SceneObject.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/combat/HealthManager.h"
-#include "game/combat/HealthSendBufElement.h"
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/field/ItemManager.h"
@@ -78,8 +77,7 @@ public:
     }
 };
 
-/// Gives the player back some health, here and on the server, which keeps the player's health as its
-/// client reports it.
+/// Gives the player back some health; the field reports the player's health to the server as it changes.
 class HerbItem final : public FieldItem
 {
 public:
@@ -91,13 +89,6 @@ public:
         if (!player)
             return;
         HealthManager::AdjustHealth(player, HealthAdjustType::Heal, FieldKnapsack::mc_HerbHeal);
-        EntityManager& entities = EntityWorldManager::GetEntityManager();
-        if (Buffer<HealthSendBufElement>* const reports = entities.Singleton<HealthSendBufElement>())
-            reports->push_back({.adjustType = HealthAdjustType::Heal,
-                                .adjustValue = FieldKnapsack::mc_HerbHeal,
-                                .srcClassifyID = PlayerSelfDatabase::Influence(),
-                                .srcUniqueID = PlayerSelfDatabase::UniqueID(),
-                                .destUniqueID = PlayerSelfDatabase::UniqueID()});
     }
 };
 

@@ -11,6 +11,7 @@
 #include "game/ground/SystemGroups.h"
 #include "game/ground/combat/HitComponents.h"
 #include "game/ground/sync/SendBufElement.h"
+#include "sample/module/FieldContent.h"
 
 #include <cstdint>
 
@@ -44,7 +45,7 @@ public:
 
     /// The row of the language table that says how long the fallen player still lies; "{0}" takes the
     /// seconds.
-    static constexpr int mc_FallText = 1005;
+    static constexpr int mc_FallText = Sample::FieldContent::mc_FallText;
 
     static constexpr float mc_FlashSeconds = 0.2f;
     static constexpr float mc_DeathSeconds = 1.0f;

@@ -12,6 +12,7 @@
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/combat/HealthManager.h"
+#include "game/combat/HealthSendBufElement.h"
 #include "game/combat/HealthSystems.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
@@ -54,6 +55,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "kernel/net/NetConnectorManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldFlags.h"
@@ -64,6 +66,7 @@
 #include "sample/module/FieldMarks.h"
 #include "sample/module/FieldReplays.h"
 #include "sample/module/FieldSchool.h"
+#include "sample/module/SampleField.h"
 
 #include <array>
 #include <cmath>
@@ -173,6 +176,10 @@ struct State
     std::map<std::uint32_t, Ref<SceneObject>> remoteWeapons;
     float fishClock = 0.0f;
     Xorshift random{0x5eedf15u};
+    /// The player's health as the server last heard it, negative before the server gave a player; and the
+    /// time since the last report.
+    std::int32_t heldHealth = -1;
+    float healthClock = 0.0f;
 };
 
 State& MatchState()
@@ -559,6 +566,34 @@ void FieldMatch::BornFlags()
     SummonManager::CreateFlags(flags);
 }
 
+void FieldMatch::PlayerJoined()
+{
+    MatchState().heldHealth = FieldLayout::mc_HealthLimit;
+}
+
+void FieldMatch::ReportHealth(EntityManager& entities)
+{
+    State& state = MatchState();
+    state.healthClock += FrameTime::Delta();
+    if (state.healthClock < mc_HealthReportInterval || state.heldHealth < 0 ||
+        !entities.Exists(state.player) || !entities.Has<HealthComponent>(state.player) ||
+        !NetConnectorManager::IsConnected(SampleField::mc_Connector))
+        return;
+    const std::int32_t current = entities.Get<HealthComponent>(state.player).current;
+    Buffer<HealthSendBufElement>* const reports = entities.Singleton<HealthSendBufElement>();
+    if (current == state.heldHealth || !reports)
+        return;
+    // The change since the last report, which the server adds to what it heard then.
+    const std::int64_t change = std::int64_t{current} - state.heldHealth;
+    reports->push_back({.adjustType = change < 0 ? HealthAdjustType::Damage : HealthAdjustType::Heal,
+                        .adjustValue = static_cast<std::int32_t>(change < 0 ? -change : change),
+                        .srcClassifyID = PlayerSelfDatabase::Influence(),
+                        .srcUniqueID = PlayerSelfDatabase::UniqueID(),
+                        .destUniqueID = PlayerSelfDatabase::UniqueID()});
+    state.heldHealth = current;
+    state.healthClock = 0.0f;
+}
+
 void FieldMatch::Tick()
 {
     EntityNoDrawCreator::Tick();
@@ -573,6 +608,7 @@ void FieldMatch::Tick()
     FieldGrid::Tick(entities);
     FieldMap::Tick(entities);
     FieldFlags::Tick(entities, FrameTime::Delta());
+    ReportHealth(entities);
     state.fishClock += FrameTime::Delta();
     if (state.fishClock < mc_FishRetarget)
         return;

@@ -44,6 +44,12 @@ public:
     /// team as its opponents.
     static void TakePlayer(Engine::EntityManager& entities, Engine::Entity player, std::uint32_t uniqueID);
 
+    /// The server gave the client its player and holds it whole: the player's health, which is this client's,
+    /// is reported to the server from there whenever it differs from what the server last heard, at most
+    /// every `mc_HealthReportInterval`, whatever changed it (a hit, a heal, a fall, standing up again).
+    static void PlayerJoined();
+    static constexpr float mc_HealthReportInterval = 0.1f;
+
     /// A unit that another user's weapon fired, replayed by that player's weapon; unit id -100 ends the
     /// attack. The weapon is made on the user's first report.
     static void SyncWeaponUnit(std::uint32_t userID, std::int32_t unitID, std::uint32_t targetID,
@@ -72,6 +78,7 @@ private:
     static void CarryRemoteWeapons(Engine::EntityManager& entities);
     /// Puts the weapon of a user where that user's unit stands.
     static void Carry(Engine::EntityManager& entities, std::uint32_t userID, Engine::Transform& weapon);
+    static void ReportHealth(Engine::EntityManager& entities);
     static void Tick();
 };
 

@@ -1,5 +1,6 @@
 #include "sample/module/SampleField.h"
 
+#include "engine/base/Console.h"
 #include "engine/base/Device.h"
 #include "engine/base/Numeric.h"
 #include "engine/ecs/World.h"
@@ -29,6 +30,7 @@
 #include "kernel/core/extensions/SceneObjectExtension.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/NetConnectorsSOConfig.h"
 #include "kernel/media/camera/CameraFollow.h"
@@ -96,6 +98,8 @@ struct State
     /// The unit of the unique id n + 1 at index n.
     std::vector<Entity> units;
     Entity player;
+    /// The unique id of the player's unit, 0 before it has one.
+    std::uint32_t playerID = 0;
     /// The user id that the server gave, before the field opened to take it up.
     std::uint32_t pendingUser = 0;
 };
@@ -279,6 +283,8 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     const Entity unit = TakeUnit(uniqueID, FieldLayout::StartOf(uniqueID));
     if (unit == Entity{})
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
+    // The server holds it whole from now on, also when it is the unit that the client played before.
+    FieldMatch::PlayerJoined();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     // A unit that fell lingers without its parts until its removal is done.
     const auto standing = [&entities](Entity entity) {
@@ -289,7 +295,13 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     LogManager::FormatInfo("SampleField plays unit {0} of team {1}", uniqueID, FieldLayout::TeamOf(uniqueID));
     if (standing(state.player))
         ReleasePlayer(entities, state.player);
+    // A server that restarted may give the client a unit of the other team: the user is told once.
+    const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
+    if (state.playerID != 0 && FieldLayout::TeamOf(state.playerID) != team)
+        Console::Notice(LanguageUtils::GetContent(team == 1 ? FieldContent::mc_BlueTeamText
+                                                            : FieldContent::mc_RedTeamText));
     state.player = unit;
+    state.playerID = uniqueID;
 
     // The server no longer moves it: the joystick does, and its moves go to the server.
     entities.Remove(unit, ComponentType::Of<TransformAgentTag>());

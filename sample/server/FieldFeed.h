@@ -11,6 +11,7 @@
 #include "sample/server/ReportBudget.h"
 #include "sample/server/SocketService.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -203,9 +204,8 @@ private:
         /// it stands.
         std::optional<Engine::Vector3> lastAt;
         double lastAtTime = 0.0;
-        /// The capture flag near which its player stands, and since when.
-        std::optional<std::size_t> atFlag;
-        double atFlagSince = 0.0;
+        /// Since when its player has stood at each capture flag, by the flag's index.
+        std::array<std::optional<double>, FieldLayout::mc_Flags.size()> atFlags;
         /// Some of its moves wait to be relayed.
         bool movesWaiting = false;
         ReportBudget budget;
@@ -268,7 +268,7 @@ private:
     std::optional<std::uint32_t> GrantBulletIDs(std::uint32_t player, std::uint32_t count);
     /// Why a player may not have hit a target from where it stands, empty when it may.
     std::string WhyNotHit(const Client& hitter, std::uint32_t target) const;
-    /// Whether a player's report of where it stands is believable, and takes it; also minds the flag near
+    /// Whether a player's report of where it stands is believable, and takes it; also minds the flags at
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
@@ -307,7 +307,7 @@ private:
                             const msg::OccupyFlag_C2S& report) const;
     /// Who holds a flag, as the server tells it.
     msg::OccupyFlag_S2C HolderOf(std::uint32_t flagUniqueID) const;
-    /// A standing player of `team` at the flag of index `flag`, 0 for none.
+    /// A standing player of `team` inside the ring of the flag of index `flag`, 0 for none.
     std::uint32_t PlayerAtFlag(std::size_t flag, std::uint8_t team) const;
     void LogReports();
 

@@ -61,13 +61,15 @@ std::string FieldFeed::WhyNotTaken(const Client& sender, const Walker& player, s
     const std::uint8_t holder = FlagTeamOf(flagUniqueID).value_or(0);
     if (holder == team)
         return fmt::format("team {} holds it already", team);
-    // A shared ring stays with the team that holds the flag, until its last player there leaves or falls.
+    // A shared ring stays with the team that holds the flag, until its last player in the ring leaves it or
+    // falls.
     if (const std::uint32_t defender = holder != 0 ? PlayerAtFlag(index, holder) : 0; defender != 0)
         return fmt::format("player {} of team {}, which holds it, stands at it too", defender, holder);
-    const float distance = glm::length(player.position - FieldLayout::mc_Flags[index].Position());
-    if (!(distance <= MatchContent::mc_FlagReach))
-        return fmt::format("the player is {:.1f} from it", distance);
-    const double stood = sender.atFlag == index ? m_Now - sender.atFlagSince : 0.0;
+    if (!AtFlag(player.position, index))
+        return fmt::format("the player is {:.1f} from it",
+                           GroundDistance(player.position, FieldLayout::mc_Flags[index].Position()));
+    const std::optional<double> since = sender.atFlags[index];
+    const double stood = since ? m_Now - *since : 0.0;
     if (stood < MatchContent::mc_OccupySeconds - MatchContent::mc_OccupySlack)
         return fmt::format("the player has stood at it for {:.2f} s of the {} s that a take needs", stood,
                            MatchContent::mc_OccupySeconds);
@@ -87,7 +89,7 @@ std::uint32_t FieldFeed::PlayerAtFlag(std::size_t flag, std::uint8_t team) const
     for (const auto& [id, client] : m_Clients)
     {
         const Walker* player = client.joined ? UnitOf(client.player) : nullptr;
-        if (player && FieldLayout::TeamOf(client.player) == team && client.atFlag == flag &&
+        if (player && FieldLayout::TeamOf(client.player) == team && InRing(player->position, flag) &&
             player->fellAt < 0.0)
             return client.player;
     }

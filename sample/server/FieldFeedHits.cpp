@@ -170,17 +170,15 @@ void FieldFeed::Revive()
 {
     for (Walker& unit : m_Units)
     {
-        if (unit.fellAt >= 0.0 && m_Now >= unit.fellAt + mc_ReviveDelay)
+        // A client's player stands up when its client says so.
+        if (unit.fellAt >= 0.0 && !unit.reported && m_Now >= unit.fellAt + mc_ReviveDelay)
         {
             unit.fellAt = -1.0;
             unit.health = unit.limit;
             m_Changed.insert(unit.uniqueID);
-            // It stands up where it started; a client's player is put there by its client, which reports it.
-            if (!unit.reported)
-            {
-                unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
-                PickWaypoint(unit);
-            }
+            // It stands up where it started.
+            unit.position = m_Map.FreePlace(FieldLayout::StartOf(unit.uniqueID));
+            PickWaypoint(unit);
         }
     }
     std::vector<Respawn> due;
@@ -307,17 +305,23 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
         report.atk() * (1.0f + report.increase()) * (crit ? std::max(report.critdamage(), 1.0f) : 1.0f);
     const auto amount = static_cast<std::int32_t>(std::min(std::round(damage), mc_LargestHit));
 
-    // A player's health is its own client's, which hears of the hit with the others.
+    // A player's health is its own client's, which hears of the hit with the others and reports its health
+    // as it changes.
     const bool player = std::ranges::any_of(
         m_Clients, [&](const auto& entry) { return entry.second.player == report.hituniqueid(); });
     if (!player)
         Hurt(report.hituniqueid(), amount);
     ++m_TakenHits;
     if (m_Settings.log)
+    {
+        const std::int32_t health = HealthOf(report.hituniqueid()).value_or(0);
         Note(PeerLine::Hit,
-             fmt::format("FieldFeed took a hit of {} on {} from user {}; its health is {}", amount,
-                         report.hituniqueid(), report.userid(), HealthOf(report.hituniqueid()).value_or(0)),
+             fmt::format("FieldFeed took a hit of {} on {} from user {}; {}", amount, report.hituniqueid(),
+                         report.userid(),
+                         player ? fmt::format("its client keeps its health, which it last reported as {}", health)
+                                : fmt::format("its health is {}", health)),
              client);
+    }
 
     Broadcast(ToFrame(msg::ID_SyncBulletHit_S2C, Relayed<msg::SyncBulletHit_S2C>(report)), client);
 }
@@ -327,8 +331,7 @@ void FieldFeed::TakeHitHint(int client, const Client& /*sender*/, const msg::Syn
     Broadcast(ToFrame(msg::ID_SyncHitHint_S2C, Relayed<msg::SyncHitHint_S2C>(report)), client);
 }
 
-void FieldFeed::TakeAdjustHealth(int client, const Client& /*sender*/,
-                                 const msg::SyncAdjustHealth_C2S& report)
+void FieldFeed::TakeAdjustHealth(int client, const Client& sender, const msg::SyncAdjustHealth_C2S& report)
 {
     const msg::NetMsgAdjustHealth& data = report.data();
     const std::string what = fmt::format("a health report on {}", data.destuniqueid());
@@ -345,20 +348,33 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& /*sender*/,
         Refuse(client, what, fmt::format("{} is out of range", data.adjustvalue()));
         return;
     }
+    std::int32_t change = 0;
     switch (data.adjusttype())
     {
     case mc_Damage:
     case mc_CritDamage:
-        Hurt(dest, data.adjustvalue());
+        change = -data.adjustvalue();
         break;
     case mc_Heal:
     case mc_CritHeal:
-        Hurt(dest, -data.adjustvalue());
+        change = data.adjustvalue();
         break;
     default:
         Refuse(client, what, fmt::format("there is no adjustment of kind {}", data.adjusttype()));
-        break;
+        return;
     }
+    // A player's health is its own client's, which reports each change of it, its fall and its standing up
+    // again among them: the server's record follows those reports and nothing else while the client holds it.
+    Walker* own = dest == sender.player ? UnitOf(dest) : nullptr;
+    if (!own)
+        return Hurt(dest, -change);
+    own->health = static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{own->health} + change, 0, own->limit));
+    m_Changed.insert(dest);
+    if (own->health > 0)
+        own->fellAt = -1.0;
+    else if (own->fellAt < 0.0)
+        own->fellAt = m_Now;
 }
 
 void FieldFeed::TakeWeaponUnit(int client, const Client& /*sender*/, const msg::SyncWeaponUnit_C2S& report)

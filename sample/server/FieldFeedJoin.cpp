@@ -41,8 +41,7 @@ void FieldFeed::Join(int client, Client& joined)
             // Its reports are held to that place, each one to the one before.
             joined.lastAt = unit.position;
             joined.lastAtTime = m_Now;
-            joined.atFlag = FlagNear(unit.position);
-            joined.atFlagSince = m_Now;
+            StandAt(joined.atFlags, unit.position, m_Now);
             break;
         }
     }

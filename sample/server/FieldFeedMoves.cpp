@@ -47,12 +47,7 @@ bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& positio
     mover.placing = false;
     mover.lastAt = position;
     mover.lastAtTime = m_Now;
-    const std::optional<std::size_t> flag = FlagNear(position);
-    if (flag != mover.atFlag)
-    {
-        mover.atFlag = flag;
-        mover.atFlagSince = m_Now;
-    }
+    StandAt(mover.atFlags, position, m_Now);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include <google/protobuf/message.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -209,15 +210,40 @@ inline float GroundDistance(const Vector3& from, const Vector3& to)
     return std::hypot(to.x - from.x, to.z - from.z);
 }
 
-/// The capture flag within whose reach a position lies.
-inline std::optional<std::size_t> FlagNear(const Vector3& position)
+/// Whether a position lies within `distance` of the capture flag of index `flag` on the ground.
+inline bool NearFlag(const Vector3& position, std::size_t flag, float distance)
 {
-    for (std::size_t index = 0; index < FieldLayout::mc_Flags.size(); ++index)
+    return flag < FieldLayout::mc_Flags.size() &&
+           GroundDistance(position, FieldLayout::mc_Flags[flag].Position()) <= distance;
+}
+
+/// Whether a position lies within the reach of the capture flag of index `flag`, where a take may count:
+/// anywhere in its ring, and a little beyond for the lag of the reports. The flags stand so close that the
+/// reaches overlap, and where they do a player stands at each of them.
+inline bool AtFlag(const Vector3& position, std::size_t flag)
+{
+    return NearFlag(position, flag, MatchContent::mc_FlagReach);
+}
+
+/// Whether a position lies inside the ring of the capture flag of index `flag`, as the clients draw it: where
+/// a player of the team that holds the flag keeps it.
+inline bool InRing(const Vector3& position, std::size_t flag)
+{
+    return NearFlag(position, flag, MatchContent::mc_FlagRadius);
+}
+
+/// Minds since when a player, now at `position`, has stood at each flag, by the flag's index: the count of
+/// one that it came to starts now, and that of one that it left ends.
+inline void StandAt(std::array<std::optional<double>, FieldLayout::mc_Flags.size()>& stands,
+                    const Vector3& position, double now)
+{
+    for (std::size_t flag = 0; flag < stands.size(); ++flag)
     {
-        if (GroundDistance(position, FieldLayout::mc_Flags[index].Position()) <= MatchContent::mc_FlagReach)
-            return index;
+        if (!AtFlag(position, flag))
+            stands[flag].reset();
+        else if (!stands[flag])
+            stands[flag] = now;
     }
-    return std::nullopt;
 }
 
 /// On the beat, unless the server fell more than a beat behind.

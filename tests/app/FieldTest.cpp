@@ -1350,6 +1350,8 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         return true;
     });
     ThenWaitFor([&] { return fallen(player); }, 0);
+    // The player's health is its client's, and the server hears of the fall.
+    ThenWaitFor([&] { return server.Feed().HealthOf(FieldLayout::mc_PlayerID) == 0; }, 0);
     // The death animation is under way, the burst was lent and the weapon is put away.
     ThenWaitFor([&] { return Animation() == FieldArt::mc_DeathAnimation && bursts > 0; }, 0);
     Then([&] {
@@ -1397,6 +1399,10 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
             return EntityWorldManager::GetEntityManager().Get<HealthComponent>(player).current ==
                    FieldLayout::mc_HealthLimit - 30;
         },
+        0);
+    // The server heard it stand up and take the hurt.
+    ThenWaitFor(
+        [&] { return server.Feed().HealthOf(FieldLayout::mc_PlayerID) == FieldLayout::mc_HealthLimit - 30; },
         0);
     Then([&] {
         EXPECT_FALSE(fallen(player));

@@ -190,6 +190,25 @@ std::string ReadAll(const std::string& file)
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+/// The health of a unit on this client's field, -1 for one that it lacks.
+std::int64_t HealthOf(std::uint32_t uniqueID)
+{
+    const Entity unit = UnitOf(uniqueID);
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    return unit != Entity{} && entities.Has<HealthComponent>(unit)
+               ? entities.Get<HealthComponent>(unit).current
+               : -1;
+}
+
+/// How often `what` stands in a text.
+std::size_t CountOf(const std::string& text, std::string_view what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
 /// The values of the report's lines that begin with `key`.
 std::vector<std::int64_t> ValuesOf(const std::string& report, std::string_view key)
 {
@@ -484,6 +503,7 @@ TEST_F(MatchClientsTest, StayingClient)
             std::string view = fmt::format("player {}\natx {}\natz {}\nseenx {}\nseenz {}\n", own,
                                            std::lround(at.x * 1000.0f), std::lround(at.z * 1000.0f),
                                            std::lround(seen.x * 1000.0f), std::lround(seen.z * 1000.0f));
+            view += fmt::format("health {}\nseenhealth {}\n", HealthOf(own), HealthOf(other));
             for (const std::int64_t team : FlagTeams())
                 view += fmt::format("flag {}\n", team);
             view += "written 1\n";
@@ -585,6 +605,12 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         return true;
     });
     // What each sees of the other falls in with where the other stands, which is where the server holds it.
+    struct Teams
+    {
+        std::uint8_t now = 0;
+        std::string blue;
+        std::string red;
+    } teams;
     const auto view = [&] { return ReadAll(report + ".view"); };
     const auto apart = [](const std::string& seen, std::string_view x, std::string_view z,
                           const Vector3& to) {
@@ -605,6 +631,21 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
                apart(seen, "atx", "atz", PositionOf(static_cast<std::uint32_t>(other[0]))) < 0.05f;
     };
     ThenWaitUpTo(30.0, agreed);
+    // This player is hurt, as a hit would hurt it: the other client sees what this one reports of its health,
+    // through the new server.
+    Then([] {
+        const Entity player = UnitOf(PlayerSelfDatabase::UserID());
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        HealthComponent health = entities.Get<HealthComponent>(player);
+        health.current -= 70;
+        entities.Set(player, health);
+        return true;
+    });
+    const auto seenHealth = [&] {
+        const std::vector<std::int64_t> seen = ValuesOf(view(), "seenhealth");
+        return seen.size() == 1 && seen[0] == HealthOf(PlayerSelfDatabase::UserID());
+    };
+    ThenWaitUpTo(30.0, seenHealth);
     // Long enough for a count in a flag's ring that either client kept from before to end in a take.
     ThenSeconds(mc_FlagCount);
     Then([&] {
@@ -621,11 +662,19 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         const auto other = static_cast<std::uint32_t>(own[0]);
         const std::uint32_t self = PlayerSelfDatabase::UserID();
         EXPECT_NE(self, other);
+        teams = {Sample::FieldLayout::TeamOf(self),
+                 LanguageUtils::GetContent(Sample::FieldContent::mc_BlueTeamText),
+                 LanguageUtils::GetContent(Sample::FieldContent::mc_RedTeamText)};
         EXPECT_LT(apart(seen, "seenx", "seenz", PositionOf(self)), 0.05f)
             << "the other client sees this player where it stands";
         EXPECT_LT(apart(seen, "atx", "atz", UnitOf(other) != Entity{} ? PositionOf(other) : Vector3(1000.0f)),
                   0.05f)
             << "this client sees the other player where it stands";
+        EXPECT_LT(HealthOf(self), Sample::FieldLayout::mc_HealthLimit);
+        EXPECT_EQ(ValuesOf(seen, "seenhealth"), std::vector<std::int64_t>{HealthOf(self)})
+            << "the other client sees this player's health as this one has it";
+        EXPECT_EQ(ValuesOf(seen, "health"), std::vector<std::int64_t>{HealthOf(other)})
+            << "this client sees the other player's health as that one has it";
         // The new server gave no flag to anyone: each stands with the team that the field lays out.
         const std::string log = ReadAll(newLog);
         std::vector<std::int64_t> held;
@@ -645,9 +694,17 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         return true;
     });
 
+    testing::internal::CaptureStderr();
     EXPECT_EQ(Run({"--field", "--units", mc_Units}, 60000), 0);
+    const std::string terminal = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(Finished());
     KeepLastFrame("first-after-restart.png");
+    // This client played for team 1 before; it is told once in the interface's language when it plays for
+    // team 2 now, and not at all when it plays for team 1 still.
+    ASSERT_FALSE(teams.blue.empty());
+    ASSERT_FALSE(teams.red.empty());
+    EXPECT_EQ(CountOf(terminal, teams.red), teams.now == 2 ? 1u : 0u) << terminal;
+    EXPECT_EQ(CountOf(terminal, teams.blue), 0u) << terminal;
     EXPECT_TRUE(second.Join()) << m_Folder.Read("second-output.txt");
     ASSERT_TRUE(restarted);
     EXPECT_TRUE(restarted->Stop()) << m_Folder.Read("restarted.txt");
@@ -677,21 +734,16 @@ TEST_F(MatchClientsTest, AClientOnAFullFieldSaysSoOnceWaitsQuietlyThroughItsReco
         WaitUntil([&] { return m_Folder.Read("server.txt").find("gave client 1") != std::string::npos; }));
 
     const std::string full = "refused a player from client ";
-    const auto countOf = [](const std::string& text, std::string_view what) {
-        std::size_t count = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++count;
-        return count;
-    };
     auto connected = std::make_shared<bool>(false);
     ThenConnect(socketPort);
     KeepConnected(socketPort, connected);
-    auto texts = std::make_shared<std::array<std::string, 3>>();
+    auto texts = std::make_shared<std::array<std::string, 4>>();
     Then([connected, texts] {
         *connected = true;
         *texts = {LanguageUtils::GetContent(ConnectionStatus::mc_FullText),
                   LanguageUtils::GetContent(ConnectionStatus::mc_LostText),
-                  LanguageUtils::GetContent(ConnectionStatus::mc_BackText)};
+                  LanguageUtils::GetContent(ConnectionStatus::mc_BackText),
+                  LanguageUtils::GetContent(ConnectionStatus::mc_JoinedText)};
         return true;
     });
     const auto banner = [] {
@@ -711,17 +763,17 @@ TEST_F(MatchClientsTest, AClientOnAFullFieldSaysSoOnceWaitsQuietlyThroughItsReco
     // The server ends the connection of a client that has not joined, and the client comes back to wait.
     ThenWaitUpTo(60.0, [&] {
         const std::string log = m_Folder.Read("server.txt");
-        return log.find("SocketPort closed client 2") != std::string::npos && countOf(log, full) >= 2;
+        return log.find("SocketPort closed client 2") != std::string::npos && CountOf(log, full) >= 2;
     });
     Then([&] {
-        EXPECT_GE(countOf(m_Folder.Read("server.txt"), full), 2u) << m_Folder.Read("server.txt");
+        EXPECT_GE(CountOf(m_Folder.Read("server.txt"), full), 2u) << m_Folder.Read("server.txt");
         EXPECT_TRUE(waits()) << "it still waits, and says so: " << banner();
-        EXPECT_EQ(countOf(m_Folder.Read("server.txt"), "gave client "), 1u) << "the holder alone plays";
+        EXPECT_EQ(CountOf(m_Folder.Read("server.txt"), "gave client "), 1u) << "the holder alone plays";
         holder.Close();
         return true;
     });
     // It gets the unit that the other left, and the banner goes.
-    const auto joined = [&] { return countOf(m_Folder.Read("server.txt"), "gave client ") == 2; };
+    const auto joined = [&] { return CountOf(m_Folder.Read("server.txt"), "gave client ") == 2; };
     ThenWaitUpTo(30.0, [&] { return joined() && banner().empty(); });
     Then([&] {
         EXPECT_TRUE(joined()) << m_Folder.Read("server.txt");
@@ -736,12 +788,15 @@ TEST_F(MatchClientsTest, AClientOnAFullFieldSaysSoOnceWaitsQuietlyThroughItsReco
     EXPECT_TRUE(Finished());
     KeepLastFrame("full-joined.png");
     EXPECT_TRUE(server.Stop()) << m_Folder.Read("server.txt");
-    // Once each, in the interface's language: that it waits for a place, and that it is back once it plays.
-    const auto& [fullText, lostText, backText] = *texts;
+    // Once each, in the interface's language: that it waits for a place, and that it joined once it plays;
+    // it never showed a loss, so nothing is back.
+    const auto& [fullText, lostText, backText, joinedText] = *texts;
     ASSERT_FALSE(fullText.empty());
-    EXPECT_EQ(countOf(terminal, fullText), 1u) << terminal;
-    EXPECT_EQ(countOf(terminal, lostText), 0u) << terminal;
-    EXPECT_EQ(countOf(terminal, backText), 1u) << terminal;
+    ASSERT_FALSE(joinedText.empty());
+    EXPECT_EQ(CountOf(terminal, fullText), 1u) << terminal;
+    EXPECT_EQ(CountOf(terminal, lostText), 0u) << terminal;
+    EXPECT_EQ(CountOf(terminal, backText), 0u) << terminal;
+    EXPECT_EQ(CountOf(terminal, joinedText), 1u) << terminal;
 }
 
 } // namespace

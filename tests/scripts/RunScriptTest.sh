@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts/run in a copy of the tree whose build is a stand-in: a server that logs its own name and a client
-# that stays until it is let go. Checks that two runs at once on one home log their servers into files of their
-# own, and that an interrupt ends a run with 130 also when the client outlives the interrupted wait.
+# that stays until it is let go. Checks that a run names both of the server's ports, that two runs at once on
+# one home log their servers into files of their own, and that an interrupt ends a run with 130 also when the client outlives the interrupted wait.
 set -uo pipefail
 source=$(cd "$(dirname "$0")/../.." && pwd)
 tree=$(mktemp -d)
@@ -52,12 +52,15 @@ await() { # pattern count
 }
 
 # Two runs at once on one home.
-"$tree/scripts/run" --home "$home" 2>/dev/null & first=$!
+"$tree/scripts/run" --home "$home" 2>"$tree/first.err" & first=$!
 await 'client.*' 1 || fail "the first client did not start"
 "$tree/scripts/run" --home "$home" 2>/dev/null & second=$!
 await 'client.*' 2 || fail "the second client did not start"
 touch "$marks/release"
 wait "$first"; wait "$second"
+# A second client and a restart by hand need both ports.
+grep -q 'http://127.0.0.1:1/ and the field on socket port 2,' "$tree/first.err" ||
+    fail "the run did not name both ports: $(head -n 3 "$tree/first.err")"
 logs=("$home"/Orvane/Logs/server_*.txt)
 ((${#logs[@]} == 2)) || fail "two runs at once wrote ${#logs[@]} server logs: ${logs[*]##*/}"
 for log in "${logs[@]}"; do
@@ -81,4 +84,4 @@ if ((failures)); then
     echo "$failures failed" >&2
     exit 1
 fi
-echo "RunScriptTest: 2 passed, 0 failed"
+echo "RunScriptTest: 3 passed, 0 failed"

@@ -7,9 +7,12 @@
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/DrawSOConfig.h"
 #include "kernel/data/tables/GridSOConfig.h"
+#include "kernel/data/tables/LanguageSOConfig.h"
 #include "kernel/data/tables/MeshesSOConfig.h"
+#include "sample/module/ConnectionStatus.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
 #include "sample/server/MatchContent.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestContent.h"
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
+#include <set>
 
 namespace Orvane::Tests
 {
@@ -47,6 +51,26 @@ protected:
         return *table;
     }
 };
+
+TEST_F(ContentTest, EveryTextThatTheModuleShowsHasItsChineseAndItsEnglishRow)
+{
+    const auto& language = Table<LanguageSOConfig>();
+    for (const int id : FieldContent::mc_Texts)
+    {
+        const LanguageSOData* row = language.Get(id);
+        ASSERT_NE(row, nullptr) << id;
+        EXPECT_FALSE(row->cn.empty()) << id;
+        EXPECT_FALSE(row->en.empty()) << id;
+        EXPECT_NE(row->cn, row->en) << id;
+    }
+    // The classes that show them name them from the one list.
+    for (const int id :
+         {ConnectionStatus::mc_LostText, ConnectionStatus::mc_UnreachableText, ConnectionStatus::mc_BackText,
+          ConnectionStatus::mc_FullText, ConnectionStatus::mc_JoinedText, FieldLooks::mc_FallText})
+        EXPECT_THAT(FieldContent::mc_Texts, testing::Contains(id));
+    std::set<int> apart(FieldContent::mc_Texts.begin(), FieldContent::mc_Texts.end());
+    EXPECT_EQ(apart.size(), FieldContent::mc_Texts.size()) << "each text has a row of its own";
+}
 
 TEST_F(ContentTest, EveryRowThatTheFieldNamesIsThereAndItsReferencesResolve)
 {

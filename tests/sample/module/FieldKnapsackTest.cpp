@@ -163,19 +163,14 @@ TEST_F(FieldKnapsackTest, PickedUpItemsFillSlotsAndUsingThemSpendsThem)
     EXPECT_EQ(Slot(0).amount, 2);
     EXPECT_EQ(Slot(2).item->ItemID(), FieldContent::mc_ChargeItem);
 
-    // A herb heals the player here and tells the server.
+    // A herb heals the player; the field, not the knapsack, tells the server of the player's health as it
+    // changes, so the heal is told once.
     Entities().Set(player, HealthComponent{.current = 100, .limit = mc_Limit});
     FieldKnapsack::Use(0);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"remove 0 false"}));
     EXPECT_EQ(Slot(0).amount, 1);
     const Buffer<HealthSendBufElement>* reports = Entities().Singleton<HealthSendBufElement>();
-    ASSERT_NE(reports, nullptr);
-    ASSERT_EQ(reports->size(), 1u);
-    EXPECT_EQ((*reports)[0].adjustType, HealthAdjustType::Heal);
-    EXPECT_EQ((*reports)[0].adjustValue, FieldKnapsack::mc_HerbHeal);
-    EXPECT_EQ((*reports)[0].destUniqueID, mc_Player);
-    // No server listens here.
-    Entities().Singleton<HealthSendBufElement>()->clear();
+    EXPECT_TRUE(reports == nullptr || reports->empty());
     Frame();
     Frame();
     EXPECT_EQ(Entities().Get<HealthComponent>(player).current, 100 + FieldKnapsack::mc_HerbHeal);

@@ -14,6 +14,8 @@
 #include <google/protobuf/descriptor.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -508,7 +510,7 @@ protected:
     /// believed wherever it puts the player.
     static constexpr double mc_Settle = 10.0;
 
-    MatchTest()
+    explicit MatchTest(int units = FieldLayout::mc_DefaultUnits) : FieldFeedTest(units)
     {
         Join(1);
         Join(2);
@@ -1406,6 +1408,124 @@ TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
     RunFor(Sample::MatchContent::mc_OccupySeconds - 1.0);
     Send(1, msg::ID_OccupyFlag_C2S, Take(flagID, 1, 1));
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
+}
+
+TEST_F(MatchTest, APlayersHealthIsWhatItsClientReportedOfItsFallAndItsStandingUpAmongThem)
+{
+    // A hit on player 2 is its client's to apply: the line says whose word the health is.
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 150.0f));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                           "on 2 from user 1; its client keeps its health, which it last reported as 200")));
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 150, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 150);
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 80.0f));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which it last reported as 50")));
+    // The hit fells it; it lies as long as its client lets it, past the server's own revival.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 50, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), 0);
+    RunFor(FieldFeed::mc_ReviveDelay + 1.0);
+    EXPECT_EQ(m_Feed.HealthOf(2), 0);
+
+    // A client that joins now hears what the player's client reported; the player's own client never does.
+    Connect(3);
+    m_Feed.Received(3, mc_TimeRequest);
+    ASSERT_TRUE(Snapshot(3, 2).has_value());
+    EXPECT_EQ(Snapshot(3, 2)->current(), 0);
+    EXPECT_FALSE(Snapshot(2, 2).has_value());
+
+    // It stands up whole when its client says so, and can be hurt again.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(2, FieldLayout::mc_HealthLimit, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 30, 2));
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 30);
+    RunFor(1.0);
+    ASSERT_TRUE(Snapshot(1, 2).has_value());
+    EXPECT_EQ(Snapshot(1, 2)->current(), FieldLayout::mc_HealthLimit - 30);
+
+    // Once no client holds it, the server revives a fallen unit by itself.
+    Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 1000, 2));
+    m_Feed.Disconnected(2);
+    RunFor(FieldFeed::mc_ReviveDelay + 0.5);
+    EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
+}
+
+/// The two players alone, so that a walk round the rings runs quickly.
+class RingTest : public MatchTest
+{
+protected:
+    RingTest() : MatchTest(2) {}
+
+    /// Far from every ring.
+    static constexpr Engine::Vector3 mc_Away{0.0f, 0.0f, 10.0f};
+
+    /// The player of a client walks to a place, given the time to run there.
+    void WalkTo(int client, const Engine::Vector3& place)
+    {
+        RunFor(3.0);
+        Send(client, msg::ID_SyncTransforms_C2S, Report(m_Feed.PlayerOf(client), place.x, place.y, place.z));
+        ASSERT_EQ(m_Feed.PositionOf(m_Feed.PlayerOf(client)), place) << "client " << client;
+    }
+
+    /// The player of a client asks for a flag after the count.
+    void Ask(int client, std::uint32_t flagID)
+    {
+        RunFor(Sample::MatchContent::mc_OccupySeconds);
+        const std::uint32_t player = m_Feed.PlayerOf(client);
+        Send(client, msg::ID_OccupyFlag_C2S, Take(flagID, player, FieldLayout::TeamOf(player)));
+    }
+};
+
+TEST_F(RingTest, EveryPlaceInARingStandsAtItsFlagForATakeAndForTheHoldersDefence)
+{
+    // Round each ring, also on the sides that face a neighbouring flag, whose reach covers them too, and up
+    // to the ring's edge, where two rings meet.
+    constexpr std::array<float, 8> angles{0.0f, 45.0f, 90.0f, 135.0f, 180.0f, 225.0f, 270.0f, 315.0f};
+    constexpr std::array<float, 4> radii{0.5f, 1.1f, 1.6f, 1.95f};
+    for (std::size_t flag = 0; flag < FieldLayout::mc_Flags.size(); ++flag)
+    {
+        const std::uint32_t flagID = Sample::FieldContent::mc_FirstFlagID + flag;
+        const Engine::Vector3 centre = FieldLayout::mc_Flags[flag].Position();
+        std::vector<Engine::Vector3> places{centre};
+        for (const float angle : angles)
+            for (const float radius : radii)
+            {
+                const float turn = glm::radians(angle);
+                places.push_back(centre + radius * Engine::Vector3(std::cos(turn), 0.0f, std::sin(turn)));
+            }
+        for (const Engine::Vector3& place : places)
+        {
+            SCOPED_TRACE(fmt::format("flag {} from ({:.2f}, {:.2f})", flag, place.x, place.z));
+            const std::uint8_t holder = m_Feed.FlagTeamOf(flagID).value_or(0);
+            // Client 1 plays team 1, client 2 team 2.
+            const int taker = holder == 1 ? 2 : 1;
+            const int other = 3 - taker;
+            WalkTo(taker, place);
+            Ask(taker, flagID);
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker)));
+
+            // The taker, who holds it now, keeps it from there against the other team in the middle.
+            m_Log.clear();
+            WalkTo(other, centre);
+            Ask(other, flagID);
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker)));
+            EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which holds it, stands at it too")));
+            WalkTo(taker, mc_Away);
+            Send(other, msg::ID_OccupyFlag_C2S,
+                 Take(flagID, m_Feed.PlayerOf(other), FieldLayout::TeamOf(m_Feed.PlayerOf(other))));
+            ASSERT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(other)));
+            WalkTo(other, mc_Away);
+        }
+
+        // A holder just outside the ring, within the reach that a taker's count forgives, keeps nothing.
+        const std::uint8_t holder = m_Feed.FlagTeamOf(flagID).value_or(0);
+        const int taker = holder == 1 ? 2 : 1;
+        WalkTo(3 - taker, centre + Engine::Vector3(0.0f, 0.0f, Sample::MatchContent::mc_FlagRadius + 0.5f));
+        WalkTo(taker, centre);
+        Ask(taker, flagID);
+        EXPECT_EQ(m_Feed.FlagTeamOf(flagID), FieldLayout::TeamOf(m_Feed.PlayerOf(taker))) << "flag " << flag;
+        WalkTo(3 - taker, mc_Away);
+        WalkTo(taker, mc_Away);
+    }
 }
 
 TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
