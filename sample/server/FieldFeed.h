@@ -166,6 +166,10 @@ private:
         std::optional<std::size_t> walker;
         /// For a minecart, the player whose client runs it; 0 while the server drives it.
         std::uint32_t runner = 0;
+        /// For a minecart, when the clients were last told who runs it, and whether a change waits to be
+        /// told.
+        double toldAt = -mc_SendInterval;
+        bool handOnWaiting = false;
     };
 
     /// A capture flag that a player took.
@@ -216,6 +220,9 @@ private:
         std::size_t unloggedHits = 0;
         /// Some of its moves wait to be relayed.
         bool movesWaiting = false;
+        /// The unique id from which the health snapshot of its join goes on, a slice with each send; nothing
+        /// once it has heard the whole of it.
+        std::optional<std::uint32_t> healthsFrom;
         ReportBudget budget;
     };
 
@@ -225,12 +232,19 @@ private:
     /// Where the server holds the client's player, its health and that of everything else, and who holds
     /// each flag: what a joining client falls in with, whatever it kept from a match before.
     void SendPlaceTo(const Client& client) const;
-    void SendAllHealthsTo(const Client& client) const;
+    /// The next slice of a joining client's health snapshot, within the send budget: the health, as it is
+    /// now, of every unit and of everything the server owns, by unique id, from where the slice before ended.
+    void SendHealthSlice(Client& client) const;
+    /// With each send: the next slice of each joining client's snapshot, and the hand-overs that wait.
+    void SendJoinSlices();
     /// The last transforms of what the other clients move, to one that joins.
     void SendHeldTransforms(const Client& client) const;
     /// Gives each minecart whose runner is gone, or that has none, to a joined client of its team, or else
-    /// back to the server's drive, and tells every client but `except` of each change.
+    /// back to the server's drive, and tells every client but `except` of each change: of a minecart that
+    /// changed hands in the last `mc_SendInterval`, with the next send.
     void HandMinecarts(std::optional<int> except = std::nullopt);
+    /// Tells every joined client of the minecarts whose change of hands waits, once it is due.
+    void TellHandOns();
     /// The player of the first joined client of a team, 0 for none.
     std::uint32_t RunnerFor(std::uint8_t team) const;
     void SetRunner(Owned& minecart, std::uint32_t runner);

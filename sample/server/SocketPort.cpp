@@ -575,7 +575,6 @@ void SocketPort::Serve(const std::stop_token& stop)
     std::vector<std::pair<std::shared_ptr<Client>, Event>> turn;
     while (!stop.stop_requested())
     {
-        turn.clear();
         {
             std::unique_lock lock(m_EventLock);
             m_EventPosted.wait_until(lock, stop, nextTick, [this] { return !m_Events.empty(); });
@@ -617,6 +616,8 @@ void SocketPort::Serve(const std::stop_token& stop)
                         m_Services, [id](const auto& service) { return service->Admits(id); });
             }
         }
+        // What the turn held of clients that have left goes now, their sockets with them.
+        turn.clear();
         UnstageAll();
 
         const Clock::time_point now = Clock::now();
