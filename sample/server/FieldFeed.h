@@ -34,7 +34,8 @@ namespace Orvane::Sample
 /// other unit and its wandering monsters, by routes round the blocks of the match's map, and sends their
 /// transforms, a slice in every send so that each client's connection stays under its budget. To a joining
 /// client it sends both teams' turrets, the traps, the monsters, the current items and the minecarts, and the
-/// last transforms that clients reported of what they move, so that it sees those where they are; it grants
+/// last transforms that clients reported of what they move, so that it sees those where they are, and the
+/// health of every unit and of what it owns, a slice with each send until it has heard it all; it grants
 /// bullet id ranges on request, applies the hits, health and ore that clients report to what it owns, and
 /// sends the health snapshots once a second. What one client reports of its own player and the minecart it
 /// runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
@@ -43,8 +44,8 @@ namespace Orvane::Sample
 /// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
 /// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
-/// the same unique id. Reports that are malformed, out of range or about what the client does not own are
-/// refused with a log line; the rest of the frame stream goes on.
+/// the same unique id, within a send of the change. Reports that are malformed, out of range or about what
+/// the client does not own are refused with a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
