@@ -2,13 +2,16 @@
 // samples what that does to the server: its resident memory, how long it takes to answer a client that keeps
 // the match's pace, how many of the field's transforms still reach that client, and how much it logs.
 //
-//   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000]
-//                              [--kind transforms|hits|shots|bullets|connections]
+//   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--units 200]
+//                              [--kind transforms|hits|shots|bullets|connections|join-leave]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
 // Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
 // the server takes those within its weapon's reach and passes them on. With `connections`, each flooder
-// instead opens RATE connections a second that never join, and holds the last two open.
+// instead opens RATE connections a second that never join, and holds the last two open. With `join-leave`,
+// each flooder connects, asks the time, which joins the field, and closes with a reset at once, up to RATE
+// times a second. After the flood the steady client asks the time once more and a new client joins, each
+// timed, and the server is stopped with SIGTERM, which is timed too.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -28,10 +31,14 @@
 #include <fstream>
 #include <limits>
 #include <mutex>
+#include <netinet/in.h>
+#include <optional>
 #include <set>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -99,7 +106,7 @@ void ReadFrames(Engine::TcpStream& stream, Bytes& pending, Take take)
 class Server
 {
 public:
-    Server(const fs::path& program, const fs::path& folder) : m_Folder(folder)
+    Server(const fs::path& program, const fs::path& folder, int units) : m_Folder(folder)
     {
         fs::create_directories(folder / "served");
         const fs::path ports = folder / "ports";
@@ -108,8 +115,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_APPEND, 0644);
-        std::vector<std::string> arguments{program.string(), (folder / "served").string(), "--ports-file",
-                                           ports.string()};
+        std::vector<std::string> arguments{program.string(), (folder / "served").string(),
+                                           "--ports-file",   ports.string(),
+                                           "--units",        std::to_string(units)};
         std::vector<char*> argv;
         argv.reserve(arguments.size() + 1);
         for (std::string& argument : arguments)
@@ -129,10 +137,33 @@ public:
             throw std::runtime_error("the server did not say its ports");
     }
 
-    ~Server()
+    ~Server() { Stop(); }
+
+    /// Sends SIGTERM and gives the seconds until the server ended; one that has not ended after `patience`
+    /// is killed, and the time is nothing.
+    std::optional<double> Stop(std::chrono::seconds patience = 30s)
     {
+        if (m_Pid == 0)
+            return 0.0;
+        const Clock::time_point start = Clock::now();
         kill(m_Pid, SIGTERM);
-        waitpid(m_Pid, nullptr, 0);
+        std::optional<double> seconds;
+        while (Clock::now() < start + patience)
+        {
+            if (waitpid(m_Pid, nullptr, WNOHANG) == m_Pid)
+            {
+                seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                break;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        if (!seconds)
+        {
+            kill(m_Pid, SIGKILL);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        m_Pid = 0;
+        return seconds;
     }
 
     int Port() const { return m_Port; }
@@ -147,6 +178,14 @@ public:
                 return std::stod(line.substr(6)) / 1024.0;
         }
         return 0.0;
+    }
+
+    /// The descriptors that the server holds open.
+    std::size_t Descriptors() const
+    {
+        std::error_code error;
+        const fs::directory_iterator descriptors(fmt::format("/proc/{}/fd", m_Pid), error);
+        return error ? 0 : static_cast<std::size_t>(std::distance(descriptors, fs::directory_iterator()));
     }
 
     std::uintmax_t LogBytes() const
@@ -173,9 +212,9 @@ struct Joined
 };
 
 /// Connects and joins the field; the player and a turret of the other team come with the match.
-Joined Join(int port)
+Joined Join(int port, std::chrono::milliseconds patience = 10s)
 {
-    Joined joined{std::make_shared<Engine::TcpStream>(Engine::TcpOptions{.receiveTimeout = 10s})};
+    Joined joined{std::make_shared<Engine::TcpStream>(Engine::TcpOptions{.receiveTimeout = patience})};
     joined.stream->Connect("127.0.0.1", port);
     joined.stream->Write(FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{}));
     bool timed = false;
@@ -238,6 +277,26 @@ std::uint32_t NearestOpponent(std::uint32_t player, const std::set<std::uint32_t
     return nearest;
 }
 
+/// Connects, asks the time, which joins the field, and closes with a reset at once, before any answer: the
+/// server finds the connection gone, at the latest when it answers. False when the connection failed.
+bool JoinAndReset(int port)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const Bytes ask = FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{});
+    const bool sent = connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                      send(socket, ask.data(), ask.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(ask.size());
+    const linger reset{.l_onoff = 1, .l_linger = 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(socket);
+    return sent;
+}
+
 /// One frame of the flood of a kind.
 Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
 {
@@ -292,6 +351,7 @@ int Run(int argumentCount, char** arguments)
     int seconds = 60;
     int rate = 1000;
     std::string kind = "transforms";
+    int units = 200;
     CLI::App commandLine("Floods the sample server on 127.0.0.1 and samples what that does to it.",
                          "orvane-server-flood");
     commandLine.add_option("server", program, "The sample server program")
@@ -301,12 +361,13 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
-        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections"}));
+        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave"}));
+    commandLine.add_option("--units", units, "The units on the server's field")->check(CLI::Range(1, 10000));
     CLI11_PARSE(commandLine, argumentCount, arguments);
     std::signal(SIGPIPE, SIG_IGN);
 
     const fs::path folder = fs::temp_directory_path() / fmt::format("orvane-flood-{}", getpid());
-    const Server server(program, folder);
+    Server server(program, folder, units);
     const double idleMiB = server.ResidentMiB();
 
     // The client that keeps the match's pace: a transform every 0.1 s and a time request every 0.5 s, of
@@ -356,6 +417,8 @@ int Run(int argumentCount, char** arguments)
     });
 
     std::vector<std::jthread> threads;
+    /// The threads that end as soon as the flood stops.
+    std::vector<std::jthread> storms;
     std::atomic<std::size_t> sent = 0;
     std::atomic<int> dropped = 0;
     for (const Joined& flooder : flooders)
@@ -395,6 +458,23 @@ int Run(int argumentCount, char** arguments)
             });
             continue;
         }
+        if (kind == "join-leave")
+        {
+            // Joins that are gone by the time the server serves them, up to RATE a second.
+            storms.emplace_back([&] {
+                const int batch = std::max(rate / 100, 1);
+                Clock::time_point next = Clock::now();
+                while (!stop)
+                {
+                    for (int connection = 0; connection < batch; ++connection)
+                        sent += JoinAndReset(server.Port()) ? 1 : 0;
+                    // A server that is slower than the rate is flooded as fast as it goes, with no debt.
+                    next = std::max(next + 10ms, Clock::now());
+                    std::this_thread::sleep_until(next);
+                }
+            });
+            continue;
+        }
         threads.emplace_back([&, flooder] {
             // Ten frames every 10 ms, in one write.
             const int batch = std::max(rate / 100, 1);
@@ -424,8 +504,8 @@ int Run(int argumentCount, char** arguments)
 
     fmt::print("{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle\n", clients,
                kind, rate, seconds, idleMiB);
-    fmt::print("{:>5} {:>9} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "median ms",
-               "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB");
+    fmt::print("{:>5} {:>9} {:>6} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "fds",
+               "median ms", "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB");
     const Clock::time_point start = Clock::now();
     Clock::time_point nextMove = start;
     Clock::time_point nextAsk = start;
@@ -476,11 +556,12 @@ int Run(int argumentCount, char** arguments)
                 worstAnswer = std::max(worstAnswer, worst);
                 const std::size_t fedNow = fed;
                 const std::size_t sentNow = sent;
-                fmt::print("{:>5.0f} {:>9.1f} {:>11.2f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
-                           std::chrono::duration<double>(now - start).count(), rss, median, p95, worst,
-                           static_cast<double>(fedNow - lastFed) / 5.0,
-                           static_cast<double>(sentNow - lastSent) / 5.0,
-                           static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+                fmt::print(
+                    "{:>5.0f} {:>9.1f} {:>6} {:>11.2f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
+                    std::chrono::duration<double>(now - start).count(), rss, server.Descriptors(), median,
+                    p95, worst, static_cast<double>(fedNow - lastFed) / 5.0,
+                    static_cast<double>(sentNow - lastSent) / 5.0,
+                    static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
                 std::fflush(stdout);
                 lastFed = fedNow;
                 lastSent = sentNow;
@@ -494,17 +575,66 @@ int Run(int argumentCount, char** arguments)
         fmt::print("the steady client lost its connection: {}\n", error.what());
     }
     stop = true;
+    storms.clear();
     std::ranges::sort(everyAnswer);
     fmt::print("answers over the run: median {:.2f} ms, p95 {:.2f} ms, of {}\n", Quantile(everyAnswer, 0.5),
                Quantile(everyAnswer, 0.95), everyAnswer.size());
     fmt::print("worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB\n",
                worstRss, worstAnswer, dropped.load(),
                static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+
+    // What the server is like once the flood is over: whether it answers at once, and ends when told.
+    const std::size_t answered = [&] {
+        const std::scoped_lock hold(lock);
+        // Its answer follows those of the requests that still wait.
+        const std::size_t ahead = answers.size() + asked.size();
+        asked.push_back(Clock::now());
+        steady.stream->Write(FrameOf(msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{}));
+        return ahead + 1;
+    }();
+    const Clock::time_point after = Clock::now();
+    while (Clock::now() < after + 30s)
+    {
+        {
+            const std::scoped_lock hold(lock);
+            if (answers.size() >= answered)
+                break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    const auto since = [](Clock::time_point from) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    };
+    const double steadyAfter = since(after);
+    std::string steadyLine = fmt::format("no answer within {:.0f} ms", steadyAfter);
+    {
+        const std::scoped_lock hold(lock);
+        if (answers.size() >= answered)
+            steadyLine = fmt::format("answered in {:.2f} ms", answers.back());
+    }
+    const Clock::time_point joining = Clock::now();
+    std::string joinLine;
+    try
+    {
+        const Joined late = Join(server.Port(), 30s);
+        joinLine = fmt::format("joined in {:.2f} ms", since(joining));
+        late.stream->Close();
+    }
+    catch (const std::exception& error)
+    {
+        joinLine = fmt::format("did not join in {:.0f} ms: {}", since(joining), error.what());
+    }
+    fmt::print("after the flood: the steady client {}, a new client {}; RSS {:.1f} MiB, {} descriptors\n",
+               steadyLine, joinLine, server.ResidentMiB(), server.Descriptors());
     for (const Joined& flooder : flooders)
         flooder.stream->Close();
     steady.stream->Close();
     threads.clear();
     steadyReader = {};
+    if (const std::optional<double> stopped = server.Stop())
+        fmt::print("SIGTERM ended the server in {:.3f} s\n", *stopped);
+    else
+        fmt::print("SIGTERM did not end the server in 30 s; it was killed\n");
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

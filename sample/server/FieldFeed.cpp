@@ -285,6 +285,7 @@ void FieldFeed::Tick(double seconds)
         // Never sooner than an interval after the last send, so that sends do not bunch up after a stall.
         m_NextSend = m_Now + mc_SendInterval;
         SendTransforms();
+        SendJoinSlices();
     }
     if (m_Now >= m_NextItems)
     {

@@ -35,7 +35,8 @@ namespace Orvane::Sample
 /// other unit and its wandering monsters, by routes round the blocks of the match's map, and sends their
 /// transforms, a slice in every send so that each client's connection stays under its budget. To a joining
 /// client it sends both teams' turrets, the traps, the monsters, the current items and the minecarts, and the
-/// last transforms that clients reported of what they move, so that it sees those where they are; it grants
+/// last transforms that clients reported of what they move, so that it sees those where they are, and the
+/// health of every unit and of what it owns, a slice with each send until it has heard it all; it grants
 /// bullet id ranges on request, applies the hits, health and ore that clients report to what it owns, and
 /// sends the health snapshots once a second. What one client reports of its own player and the minecart it
 /// runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
@@ -44,8 +45,8 @@ namespace Orvane::Sample
 /// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
 /// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
-/// the same unique id. Reports that are malformed, out of range or about what the client does not own are
-/// refused with a log line; the rest of the frame stream goes on.
+/// the same unique id, within a send of the change. Reports that are malformed, out of range or about what
+/// the client does not own are refused with a log line; the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
@@ -163,6 +164,10 @@ private:
         std::optional<std::size_t> walker;
         /// For a minecart, the player whose client runs it; 0 while the server drives it.
         std::uint32_t runner = 0;
+        /// For a minecart, when the clients were last told who runs it, and whether a change waits to be
+        /// told.
+        double toldAt = -mc_SendInterval;
+        bool handOnWaiting = false;
     };
 
     /// A capture flag that a player took.
@@ -208,6 +213,9 @@ private:
         std::array<std::optional<double>, FieldLayout::mc_Flags.size()> atFlags;
         /// Some of its moves wait to be relayed.
         bool movesWaiting = false;
+        /// The unique id from which the health snapshot of its join goes on, a slice with each send; nothing
+        /// once it has heard the whole of it.
+        std::optional<std::uint32_t> healthsFrom;
         ReportBudget budget;
     };
 
@@ -217,12 +225,19 @@ private:
     /// Where the server holds the client's player, its health and that of everything else, and who holds
     /// each flag: what a joining client falls in with, whatever it kept from a match before.
     void SendPlaceTo(const Client& client) const;
-    void SendAllHealthsTo(const Client& client) const;
+    /// The next slice of a joining client's health snapshot, within the send budget: the health, as it is
+    /// now, of every unit and of everything the server owns, by unique id, from where the slice before ended.
+    void SendHealthSlice(Client& client) const;
+    /// With each send: the next slice of each joining client's snapshot, and the hand-overs that wait.
+    void SendJoinSlices();
     /// The last transforms of what the other clients move, to one that joins.
     void SendHeldTransforms(const Client& client) const;
     /// Gives each minecart whose runner is gone, or that has none, to a joined client of its team, or else
-    /// back to the server's drive, and tells every client but `except` of each change.
+    /// back to the server's drive, and tells every client but `except` of each change: of a minecart that
+    /// changed hands in the last `mc_SendInterval`, with the next send.
     void HandMinecarts(std::optional<int> except = std::nullopt);
+    /// Tells every joined client of the minecarts whose change of hands waits, once it is due.
+    void TellHandOns();
     /// The player of the first joined client of a team, 0 for none.
     std::uint32_t RunnerFor(std::uint8_t team) const;
     void SetRunner(Owned& minecart, std::uint32_t runner);

@@ -10,6 +10,7 @@
 #include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
 #include <cmath>
@@ -77,7 +78,10 @@ void FieldFeed::Join(int client, Client& joined)
     HandMinecarts(client);
     SendMatchTo(joined);
     SendHeldTransforms(joined);
-    SendAllHealthsTo(joined);
+    // The healths of a big field come in slices, so that a join costs the server and the connection no more
+    // than a send, and what goes on costs nothing once the client has left.
+    joined.healthsFrom = 0;
+    SendHealthSlice(joined);
 }
 
 void FieldFeed::JoinWaiting()
@@ -106,28 +110,48 @@ void FieldFeed::SendPlaceTo(const Client& client) const
     client.send(ToFrame(msg::ID_SyncTransforms_S2C, place));
 }
 
-void FieldFeed::SendAllHealthsTo(const Client& client) const
+void FieldFeed::SendHealthSlice(Client& client) const
 {
+    if (!client.healthsFrom)
+        return;
+    // Each entry's share of the frame, counted as it is added rather than the whole frame each time.
+    static const std::size_t tagSize = google::protobuf::io::CodedOutputStream::VarintSize32(
+        static_cast<std::uint32_t>(msg::SyncHealths_S2C::kHealthsFieldNumber) << 3);
     msg::SyncHealths_S2C message;
+    std::size_t size = mc_HeaderSize;
+    std::uint32_t next = *client.healthsFrom;
     const auto add = [&](std::uint32_t uniqueID, std::int32_t current, std::int32_t limit) {
-        msg::NetMsgHealth* health = message.add_healths();
-        health->set_uniqueid(uniqueID);
-        health->set_current(current);
-        health->set_limit(limit);
-        if (message.ByteSizeLong() + mc_HeaderSize <= mc_SendBudget)
-            return;
-        const msg::NetMsgHealth last = *health;
-        message.mutable_healths()->RemoveLast();
-        client.send(ToFrame(msg::ID_SyncHealths_S2C, message));
-        message.Clear();
-        *message.add_healths() = last;
+        msg::NetMsgHealth health;
+        health.set_uniqueid(uniqueID);
+        health.set_current(current);
+        health.set_limit(limit);
+        const std::size_t entry = health.ByteSizeLong();
+        const std::size_t grown =
+            size + tagSize +
+            google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(entry)) + entry;
+        if (grown > mc_SendBudget)
+            return false;
+        size = grown;
+        *message.add_healths() = std::move(health);
+        next = uniqueID + 1;
+        return true;
     };
-    for (const Walker& unit : m_Units)
-        add(unit.uniqueID, unit.health, unit.limit);
-    for (const auto& [uniqueID, owned] : m_Owned)
-        add(uniqueID, owned.health, owned.limit);
+    // The units' ids run from 1, below those of what the server owns.
+    bool room = true;
+    for (std::size_t index = std::max<std::uint32_t>(next, 1) - 1; room && index < m_Units.size(); ++index)
+        room = add(m_Units[index].uniqueID, m_Units[index].health, m_Units[index].limit);
+    for (auto owned = m_Owned.lower_bound(next); room && owned != m_Owned.end(); ++owned)
+        room = add(owned->first, owned->second.health, owned->second.limit);
     if (message.healths_size() > 0)
         client.send(ToFrame(msg::ID_SyncHealths_S2C, message));
+    client.healthsFrom = room ? std::nullopt : std::optional(next);
+}
+
+void FieldFeed::SendJoinSlices()
+{
+    for (auto& [id, client] : m_Clients)
+        SendHealthSlice(client);
+    TellHandOns();
 }
 
 void FieldFeed::SendHeldTransforms(const Client& client) const
@@ -198,14 +222,38 @@ void FieldFeed::HandMinecarts(std::optional<int> except)
         if (runner == owned.runner)
             continue;
         SetRunner(owned, runner);
-        *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
         if (m_Settings.log)
             Note(PeerLine::Minecart,
                  runner != 0 ? fmt::format("FieldFeed gave the minecart {} to user {}", uniqueID, runner)
                              : fmt::format("FieldFeed drives the minecart {} itself", uniqueID));
+        // Clients that join and leave as fast as they connect hand it on with each: the others hear of that
+        // at most once a send, of its runner then.
+        if (m_Now < owned.toldAt + mc_SendInterval)
+        {
+            owned.handOnWaiting = true;
+            continue;
+        }
+        owned.toldAt = m_Now;
+        owned.handOnWaiting = false;
+        *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
     }
     if (handed.minecarts_size() > 0)
         Broadcast(ToFrame(msg::ID_CreateMinecarts_S2C, handed), except);
+}
+
+void FieldFeed::TellHandOns()
+{
+    msg::CreateMinecarts_S2C handed;
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (!owned.handOnWaiting || m_Now < owned.toldAt + mc_SendInterval)
+            continue;
+        owned.toldAt = m_Now;
+        owned.handOnWaiting = false;
+        *handed.add_minecarts() = MinecartEntry(uniqueID, owned);
+    }
+    if (handed.minecarts_size() > 0)
+        Broadcast(ToFrame(msg::ID_CreateMinecarts_S2C, handed));
 }
 
 msg::NetMsgMinecart FieldFeed::MinecartEntry(std::uint32_t uniqueID, const Owned& minecart) const

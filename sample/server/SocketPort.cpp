@@ -143,7 +143,10 @@ struct SocketPort::Client
     Clock::time_point arrived;
     /// A service has taken it in.
     std::atomic<bool> admitted = false;
+    /// Closed, by the port or by its peer: it is on its way out.
     std::atomic<bool> shut = false;
+    /// The services heard of its arrival; for the service thread alone.
+    bool heard = false;
     std::jthread reader;
     std::jthread writer;
 
@@ -174,9 +177,11 @@ struct SocketPort::Client
                                                port->m_Settings.outboundBytes));
     }
 
-    /// For the service thread alone.
+    /// For the service thread alone. What is sent to a closed connection is dropped at once.
     void Stage(Frame frame)
     {
+        if (stream->IsClosed())
+            return;
         if (staged.empty())
             staged = std::move(frame);
         else
@@ -338,27 +343,29 @@ void SocketPort::Listen(const std::stop_token& stop)
         }
         if (std::exchange(starved, false))
             Note(PeerLine::PortAcceptsAgain, "SocketPort takes connections again");
-        Admit(stream);
+        Admit(stream, stop);
     }
 }
 
-void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
+std::size_t SocketPort::Held() const
 {
     const std::scoped_lock lock(m_ClientLock);
-    if (m_Closing)
-        return;
-    std::size_t open = 0;
-    Client* waiting = nullptr;
-    for (const auto& [id, client] : m_Clients)
+    return m_Clients.size();
+}
+
+void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream, const std::stop_token& stop)
+{
+    std::unique_lock lock(m_ClientLock);
+    while (!m_Closing && m_Clients.size() >= m_Settings.connections)
     {
-        if (client->shut)
-            continue;
-        ++open;
-        if (!waiting && !client->admitted)
-            waiting = client.get();
-    }
-    if (open >= m_Settings.connections)
-    {
+        Client* waiting = nullptr;
+        bool leaving = false;
+        for (const auto& [id, client] : m_Clients)
+        {
+            leaving = leaving || client->shut;
+            if (!waiting && !client->shut && !client->admitted)
+                waiting = client.get();
+        }
         if (waiting)
         {
             // Places held by connections that no service took in never shut out one that may be: the longest
@@ -369,7 +376,7 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
                                                                                             waiting->arrived)
                                           .count()));
         }
-        else
+        else if (!leaving)
         {
             // The protocol has no word for it: the client sees its connection end at once.
             stream->Close();
@@ -378,7 +385,15 @@ void SocketPort::Admit(const std::shared_ptr<TcpStream>& stream)
                              m_Settings.connections));
             return;
         }
+        // A closed connection's place is free once its reader has ended and the services heard of its
+        // departure, which is the service thread's next turn at the latest; the newcomers wait in the
+        // listener's queue meanwhile.
+        const std::size_t held = m_Clients.size();
+        if (!m_ClientFreed.wait(lock, stop, [&] { return m_Closing || m_Clients.size() < held; }))
+            return;
     }
+    if (m_Closing)
+        return;
     auto client = std::make_shared<Client>();
     client->stream = stream;
     client->port = this;
@@ -474,21 +489,52 @@ void SocketPort::Read(const std::shared_ptr<Client>& client)
                     std::chrono::duration_cast<std::chrono::seconds>(m_Settings.idleTimeout).count()));
         // Otherwise the client has gone, or the port is closing.
     }
+    client->shut = true;
     client->stream->Close();
     client->changed.notify_all();
-
-    const std::scoped_lock lock(m_ClientLock);
-    if (const auto found = m_Clients.find(client->id); found != m_Clients.end())
     {
-        // Threads cannot join themselves; the writer ends with the closed stream and the last holder joins
-        // it.
-        found->second->reader.detach();
-        found->second->writer.request_stop();
-        m_Clients.erase(found);
+        const std::scoped_lock lock(m_ClientLock);
+        if (const auto found = m_Clients.find(client->id); found != m_Clients.end())
+        {
+            // Threads cannot join themselves; the writer ends with the closed stream and the last holder
+            // joins it.
+            found->second->reader.detach();
+            found->second->writer.request_stop();
+        }
     }
-    // Only once the client no longer counts against the limit, so that whoever hears of its departure can
-    // rely on its place being free.
-    Post(client, Departure{});
+    Leave(client);
+}
+
+void SocketPort::Leave(const std::shared_ptr<Client>& client)
+{
+    bool unheard = false;
+    {
+        const std::scoped_lock lock(m_EventLock);
+        auto& [holder, events] = m_Events[client->id];
+        holder = client;
+        // Its arrival is the first of its events: while that waits, the services have not heard of it and
+        // hear nothing of it now; otherwise they hear that it left, and nothing of what it sent and they have
+        // not taken yet.
+        unheard = !events.empty() && std::holds_alternative<Arrival>(events.front());
+        events.clear();
+        if (unheard)
+            m_Events.erase(client->id);
+        else
+            events.push_back(Departure{});
+    }
+    if (unheard)
+        Free(client->id);
+    else
+        m_EventPosted.notify_one();
+}
+
+void SocketPort::Free(int client)
+{
+    {
+        const std::scoped_lock lock(m_ClientLock);
+        m_Clients.erase(client);
+    }
+    m_ClientFreed.notify_all();
 }
 
 void SocketPort::Post(const std::shared_ptr<Client>& client, Event event)
@@ -509,7 +555,6 @@ void SocketPort::Serve(const std::stop_token& stop)
     std::vector<std::pair<std::shared_ptr<Client>, Event>> turn;
     while (!stop.stop_requested())
     {
-        turn.clear();
         {
             std::unique_lock lock(m_EventLock);
             m_EventPosted.wait_until(lock, stop, nextTick, [this] { return !m_Events.empty(); });
@@ -528,6 +573,20 @@ void SocketPort::Serve(const std::stop_token& stop)
         }
         for (const auto& [client, event] : turn)
         {
+            if (stop.stop_requested())
+                return;
+            if (std::holds_alternative<Departure>(event))
+            {
+                // Its place is free before anyone hears that it left, so that they can rely on that.
+                Free(client->id);
+                if (client->heard)
+                    Dispatch(client->id, event);
+                continue;
+            }
+            // Nothing is served of a connection that was closed, by its peer or by the port, meanwhile.
+            if (client->stream->IsClosed())
+                continue;
+            client->heard = client->heard || std::holds_alternative<Arrival>(event);
             Dispatch(client->id, event);
             if (const auto* delivery = std::get_if<Delivery>(&event))
             {
@@ -537,6 +596,8 @@ void SocketPort::Serve(const std::stop_token& stop)
                         m_Services, [id](const auto& service) { return service->Admits(id); });
             }
         }
+        // What the turn held of clients that have left goes now, their sockets with them.
+        turn.clear();
         UnstageAll();
 
         const Clock::time_point now = Clock::now();

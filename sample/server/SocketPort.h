@@ -42,7 +42,9 @@ struct SocketPortSettings
 
 /// The sample server's socket port on 127.0.0.1. It cuts the byte stream of each connection into whole net
 /// frames and hands them, with the arrivals and departures of clients, to its services on one service thread,
-/// which also ticks them about every 10 ms. Clients are numbered from 1 in the order of their arrival.
+/// which also ticks them about every 10 ms. Clients are numbered from 1 in the order of their arrival. What a
+/// connection that has left still waits to have served is dropped: the services hear nothing of one that left
+/// before they heard it arrive, and of one that they heard arrive nothing more than its departure.
 ///
 /// The port answers every heartbeat frame itself, with a heartbeat frame, so that a client's silence watch
 /// sees the connection alive while nothing else goes on. It bounds what each client may cost: connections
@@ -55,7 +57,10 @@ struct SocketPortSettings
 /// and hands what the services sent each client during a turn to its writer at once, at the turn's end. A
 /// client that does not take what it is sent, past `outboundBytes`, is closed, and so is one that sends
 /// nothing, not even a heartbeat, for `idleTimeout`. Together the connections hold at most `connections`
-/// times (`largestFrame` + `inboundBytes` + `outboundBytes`).
+/// times (`largestFrame` + `inboundBytes` + `outboundBytes`): a connection counts against `connections` from
+/// its arrival until the services have heard of its departure, so that however fast connections come and go,
+/// those open and those whose departure waits for the service thread are together at most `connections`. A
+/// newcomer that finds every place taken while some connection is on its way out waits for that place.
 class SocketPort
 {
 public:
@@ -77,6 +82,10 @@ public:
 
     int Port() const { return m_Listener.Port(); }
 
+    /// The connections that the port holds: those open, and those whose departure the services have not heard
+    /// yet.
+    std::size_t Held() const;
+
 private:
     struct Client;
     struct Arrival
@@ -94,12 +103,18 @@ private:
     using Event = std::variant<Arrival, Departure, Delivery>;
 
     void Listen(const std::stop_token& stop);
-    /// Gives a new connection its place and its threads, or closes it.
-    void Admit(const std::shared_ptr<Engine::TcpStream>& stream);
+    /// Gives a new connection its place and its threads, or closes it; waits while every place is held and
+    /// one of them is on its way out.
+    void Admit(const std::shared_ptr<Engine::TcpStream>& stream, const std::stop_token& stop);
     /// Closes the connections that no service took in within `joinTimeout`.
     void CloseLingering(std::chrono::steady_clock::time_point now);
     void Read(const std::shared_ptr<Client>& client);
     void Post(const std::shared_ptr<Client>& client, Event event);
+    /// After a client's reader has ended: drops what the client still waits to have served, and frees its
+    /// place at once if the services never heard of it, or else posts its departure.
+    void Leave(const std::shared_ptr<Client>& client);
+    /// Frees a client's place, for whoever waits for one.
+    void Free(int client);
     void Serve(const std::stop_token& stop);
     void Dispatch(int client, const Event& event);
     /// Hands every client's staged frames to its writer.
@@ -120,8 +135,10 @@ private:
     std::condition_variable_any m_EventPosted;
     std::map<int, std::pair<std::shared_ptr<Client>, std::deque<Event>>> m_Events;
 
-    std::mutex m_ClientLock;
+    mutable std::mutex m_ClientLock;
+    /// Every connection that the port holds, until the services heard of its departure.
     std::map<int, std::shared_ptr<Client>> m_Clients;
+    std::condition_variable_any m_ClientFreed;
     int m_LastClient = 0;
     bool m_Closing = false;
 

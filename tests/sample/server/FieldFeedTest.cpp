@@ -503,6 +503,48 @@ TEST_F(FullFieldTest, AClientThatFindsEveryUnitHeldIsToldOnceAndJoinsWhenOneIsFr
     EXPECT_FALSE(Messages<msg::SyncTransforms_S2C>(3, msg::ID_SyncTransforms_S2C).empty());
 }
 
+/// The largest field that the server takes.
+class BigFieldTest : public FieldFeedTest
+{
+protected:
+    BigFieldTest() : FieldFeedTest(FieldLayout::mc_MostUnits) {}
+};
+
+TEST_F(BigFieldTest, AJoiningClientHearsEveryHealthInSlicesWithinTheBudgetAndNothingOnceItLeft)
+{
+    RunFor(1.0);
+    Connect(1);
+    m_Feed.Received(1, mc_TimeRequest);
+    EXPECT_EQ(Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C).size(), 1u)
+        << "one slice at once, however big the field";
+    // One that leaves at once costs no more than that.
+    Connect(2);
+    m_Feed.Received(2, mc_TimeRequest);
+    m_Feed.Disconnected(2);
+    const std::size_t heardBeforeLeaving = m_Sent[2].size();
+
+    RunFor(5.0);
+    EXPECT_EQ(m_Sent[2].size(), heardBeforeLeaving);
+    std::set<std::uint32_t> heard;
+    for (const Sent& sent : m_Sent[1])
+    {
+        EXPECT_LE(sent.frame.size(), FieldFeed::mc_SendBudget);
+        if (sent.ID() != msg::ID_SyncHealths_S2C)
+            continue;
+        const auto snapshot = sent.Decode<msg::SyncHealths_S2C>();
+        for (const msg::NetMsgHealth& health : snapshot.healths())
+            heard.insert(health.uniqueid());
+    }
+    std::set<std::uint32_t> every;
+    for (std::uint32_t uniqueID = 1; uniqueID <= FieldLayout::mc_MostUnits; ++uniqueID)
+        every.insert(uniqueID);
+    for (const FieldFeed::Kind kind : {FieldFeed::Kind::Building, FieldFeed::Kind::Trap,
+                                       FieldFeed::Kind::Gadabout, FieldFeed::Kind::Minecart})
+        for (const std::uint32_t uniqueID : m_Feed.OwnedOf(kind))
+            every.insert(uniqueID);
+    EXPECT_EQ(heard, every);
+}
+
 class MatchTest : public FieldFeedTest
 {
 protected:
@@ -1149,14 +1191,15 @@ TEST_F(MatchTest, EachTeamsMinecartRunsOnOneClientOfItsTeamAndGoesOnWhenThatClie
     Send(3, msg::ID_SyncTransforms_C2S, Report(blue, -1.0f, 0.0f, -12.0f));
     EXPECT_EQ(m_Feed.PositionOf(blue), Engine::Vector3(-1.0f, 0.0f, -12.0f));
 
-    // With no client of the team left the server drives it on, straight, and every client sees it go.
+    // With no client of the team left the server drives it on, straight, and every client sees it go: told
+    // with the next send, as it changed hands a moment ago.
     m_Sent.clear();
     m_Feed.Disconnected(3);
     EXPECT_EQ(m_Feed.RunnerOf(blue), 0u);
+    RunFor(1.0);
     const auto back = Messages<msg::CreateMinecarts_S2C>(2, msg::ID_CreateMinecarts_S2C);
     ASSERT_EQ(back.size(), 1u);
     EXPECT_EQ(back[0].minecarts(0).ownerid(), 0u);
-    RunFor(1.0);
     const Engine::Vector3 driven = m_Feed.PositionOf(blue).value_or(Engine::Vector3(0.0f));
     EXPECT_NEAR(glm::length(driven - Engine::Vector3(-1.0f, 0.0f, -12.0f)),
                 Sample::MatchContent::mc_MinecartSpeed, 0.1f);
@@ -1173,6 +1216,30 @@ TEST_F(MatchTest, EachTeamsMinecartRunsOnOneClientOfItsTeamAndGoesOnWhenThatClie
     EXPECT_EQ(m_Feed.RunnerOf(blue), m_Feed.PlayerOf(4));
     RunFor(1.0);
     EXPECT_EQ(m_Feed.PositionOf(blue), driven);
+}
+
+TEST_F(FieldFeedTest, ClientsThatJoinAndLeaveAtOnceHandTheMinecartOnToTheOthersAtMostOnceASend)
+{
+    Join(1);
+    const std::uint32_t red = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).at(1);
+    // Each takes the other team's unit 2, and its minecart with it, and leaves the next tick.
+    constexpr int storm = 100;
+    for (int joiner = 2; joiner < 2 + storm; ++joiner)
+    {
+        Join(joiner);
+        EXPECT_EQ(m_Feed.RunnerOf(red), 2u);
+        m_Feed.Disconnected(joiner);
+        RunFor(mc_Tick);
+    }
+    RunFor(FieldFeed::mc_SendInterval);
+    EXPECT_EQ(m_Feed.RunnerOf(red), 0u);
+    const auto told = Messages<msg::CreateMinecarts_S2C>(1, msg::ID_CreateMinecarts_S2C);
+    const double seconds = storm * mc_Tick + FieldFeed::mc_SendInterval;
+    EXPECT_LE(static_cast<double>(told.size()), seconds / FieldFeed::mc_SendInterval + 1.0);
+    ASSERT_FALSE(told.empty());
+    const msg::NetMsgMinecart& last = told.back().minecarts(told.back().minecarts_size() - 1);
+    EXPECT_EQ(last.uniqueid(), red);
+    EXPECT_EQ(last.ownerid(), 0u) << "the last it hears is who runs it now";
 }
 
 TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReportedIt)

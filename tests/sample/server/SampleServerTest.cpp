@@ -50,6 +50,16 @@ struct RecordingService : SocketService
 
     void Received(int client, std::span<const std::uint8_t> frame) override
     {
+        {
+            std::unique_lock lock(mutex);
+            if (hold)
+            {
+                holding = true;
+                changed.notify_all();
+                changed.wait(lock, [this] { return !hold; });
+                holding = false;
+            }
+        }
         heard.insert(client);
         Note(fmt::format("frame {} of {} bytes", client, frame.size()));
         Send send;
@@ -66,6 +76,20 @@ struct RecordingService : SocketService
         const std::scoped_lock lock(mutex);
         threads.insert(std::this_thread::get_id());
         ticks.push_back(seconds);
+        changed.notify_all();
+    }
+
+    /// Holds the service thread inside the next frame until `Release`, as a service that takes long does.
+    void Hold()
+    {
+        const std::scoped_lock lock(mutex);
+        hold = true;
+    }
+
+    void Release()
+    {
+        const std::scoped_lock lock(mutex);
+        hold = false;
         changed.notify_all();
     }
 
@@ -100,9 +124,29 @@ struct RecordingService : SocketService
     std::vector<Bytes> frames;
     std::vector<double> ticks;
     std::set<std::thread::id> threads;
+    bool hold = false;
+    /// The service thread waits inside a frame.
+    bool holding = false;
     /// Only on the service thread.
     std::set<int> heard;
 };
+
+/// Connects, sends a frame and ends the connection with a reset at once; false when it cannot connect.
+bool SendAndReset(int port, const Bytes& frame)
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool sent =
+        socket >= 0 && connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(socket, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+    const linger reset{.l_onoff = 1, .l_linger = 0};
+    setsockopt(socket, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    close(socket);
+    return sent;
+}
 
 Bytes Frame(std::uint16_t id, std::string_view body)
 {
@@ -118,6 +162,24 @@ class SocketPortTest : public testing::Test
 {
 protected:
     SocketPortTest() { Open({}); }
+
+    ~SocketPortTest() override
+    {
+        m_First->Release();
+        m_Port.reset();
+    }
+
+    /// Waits while other threads work towards `condition`, with a limit that only a port that hangs reaches.
+    static bool Eventually(const std::function<bool()>& condition)
+    {
+        for (const auto end = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < end;)
+        {
+            if (condition())
+                return true;
+            std::this_thread::sleep_for(5ms);
+        }
+        return condition();
+    }
 
     /// Opens the port anew, with two recording services, bounded by `settings`; what it logs is kept.
     void Open(SocketPort::Settings settings)
@@ -223,11 +285,8 @@ TEST_F(SocketPortTest, LengthOutsideTheFrameRulesEndsOnlyThatConnection)
         Bytes buffer(8);
         EXPECT_EQ(client.Read(buffer), 0u);
     }
-    ASSERT_TRUE(m_First->WaitFor([&] {
-        return std::ranges::count(m_First->events, "disconnected 2") +
-                   std::ranges::count(m_First->events, "disconnected 3") ==
-               2;
-    }));
+    // The services may never hear of a connection that ends before they come to it.
+    ASSERT_TRUE(m_First->WaitFor([&] { return m_Port->Held() == 1; }));
     const Bytes frame = Frame(11570, "");
     steady.Write(frame);
     EXPECT_EQ(ReadExactly(steady, 2 * frame.size()), Bytes({2, 0, 0, 0, 0x32, 0x2D, 2, 0, 0, 0, 0x32, 0x2D}));
@@ -401,6 +460,46 @@ TEST_F(SocketPortTest, AClientThatFloodsIsReadAtItsRateWhileTheOthersAreServedFi
     EXPECT_TRUE(std::ranges::any_of(m_First->events, [](const std::string& event) {
         return event.starts_with("SocketPort reads client 1 no faster than 100 frames a second");
     }));
+}
+
+TEST_F(SocketPortTest, ConnectionsThatLeaveBeforeTheServicesComeToThemAreNeitherHeldNorServed)
+{
+    Open({.connections = 8});
+    const Bytes time = Frame(11570, "");
+    const auto served = Connected();
+    served->Write(time);
+    ASSERT_EQ(ReadExactly(*served, 2 * time.size()).size(), 2 * time.size());
+    // Taken in, so that no newcomer can take its place.
+    ASSERT_TRUE(m_First->WaitForTurnsEnd());
+    m_First->Hold();
+    served->Write(time);
+    ASSERT_TRUE(m_First->WaitFor([&] { return m_First->holding; }));
+
+    // While the service thread is busy, a storm of connections that send a frame and leave at once: far more
+    // than the port takes at a time.
+    constexpr int storm = 300;
+    for (int index = 0; index < storm; ++index)
+        ASSERT_TRUE(SendAndReset(m_Port->Port(), time)) << index;
+    // The port answers a heartbeat by itself, once it has taken every connection that came before.
+    const auto last = Connected();
+    const Bytes heartbeat = Frame(SocketPort::mc_HeartbeatID, "");
+    last->Write(heartbeat);
+    ASSERT_EQ(ReadExactly(*last, heartbeat.size()), heartbeat);
+    EXPECT_TRUE(Eventually([&] { return m_Port->Held() == 2; }))
+        << "it holds " << m_Port->Held() << " connections, not only the two that are open";
+
+    m_First->Release();
+    EXPECT_EQ(ReadExactly(*served, 2 * time.size()).size(), 2 * time.size());
+    last->Write(time);
+    EXPECT_EQ(ReadExactly(*last, 2 * time.size()).size(), 2 * time.size());
+    const std::scoped_lock lock(m_First->mutex);
+    const auto count = [&](std::string_view start) {
+        return std::ranges::count_if(m_First->events,
+                                     [&](const std::string& event) { return event.starts_with(start); });
+    };
+    EXPECT_EQ(count("connected "), 2) << "the services hear nothing of those that left first";
+    EXPECT_EQ(count("frame "), 3);
+    EXPECT_EQ(count("disconnected "), 0);
 }
 
 TEST_F(SocketPortTest, AClientThatTakesNothingOfWhatItIsSentIsClosed)
