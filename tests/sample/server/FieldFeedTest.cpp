@@ -1485,6 +1485,8 @@ TEST_F(MatchTest, APlayersHealthIsWhatItsClientReportedOfItsFallAndItsStandingUp
                            "on 2 from user 1; its client keeps its health, which it last reported as 200")));
     Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 150, 2));
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 150);
+    // The log writes a line that names a client once a second for that client.
+    RunFor(Sample::BoundedLog::mc_Interval + 0.5);
     Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 80.0f));
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which it last reported as 50")));
     // The hit fells it; it lies as long as its client lets it, past the server's own revival.
