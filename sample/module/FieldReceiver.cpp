@@ -70,10 +70,10 @@ bool TakeNumbers(Message& message, const NetBytes& bytes)
     const WireNumbers::Verdict verdict = WireNumbers::Check(kind, BodyOf(bytes));
     if (verdict.Sound())
         return true;
-    const std::string what =
-        verdict.whole ? fmt::format("a {}", Message::descriptor()->name())
-                      : fmt::format("{} of {} {} of a {}", verdict.refused.size(), verdict.entries,
-                                    kind.entries->name(), Message::descriptor()->name());
+    const std::string what = verdict.whole
+                                 ? fmt::format("a {}", Message::descriptor()->name())
+                                 : fmt::format("{} of {} {} of a {}", verdict.refused.size(), verdict.entries,
+                                               kind.entries->name(), Message::descriptor()->name());
     LogManager::FormatWarning("FieldReceiver refused {0} from the server: its {1} is no number", what,
                               WireNumbers::Where(message, kind, verdict));
     if (verdict.whole || verdict.refused.size() == static_cast<std::size_t>(verdict.entries))

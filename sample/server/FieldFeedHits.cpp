@@ -316,10 +316,11 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
     {
         const std::int32_t health = HealthOf(report.hituniqueid()).value_or(0);
         Note(PeerLine::Hit,
-             fmt::format("FieldFeed took a hit of {} on {} from user {}; {}", amount, report.hituniqueid(),
-                         report.userid(),
-                         player ? fmt::format("its client keeps its health, which it last reported as {}", health)
-                                : fmt::format("its health is {}", health)),
+             fmt::format(
+                 "FieldFeed took a hit of {} on {} from user {}; {}", amount, report.hituniqueid(),
+                 report.userid(),
+                 player ? fmt::format("its client keeps its health, which it last reported as {}", health)
+                        : fmt::format("its health is {}", health)),
              client);
     }
 
