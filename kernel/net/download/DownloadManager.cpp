@@ -356,6 +356,9 @@ void DownloadManager::DownloadFileBreakpoint(const std::string& url, const std::
             // The remote file is empty, and so is its whole body, which no read writes.
             const FileWriter empty(partial);
         }
+        // No digest checks a download that is not on the list: its body takes the name once it is whole.
+        if (!task && (!lengthKnown || static_cast<std::int64_t>(fs::file_size(partial)) == total))
+            fs::rename(partial, filename);
         Finished(url, partial, nullptr);
         return;
     }

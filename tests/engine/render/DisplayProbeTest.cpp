@@ -103,8 +103,12 @@ TEST(DisplayProbeTest, ALocalDisplayAnswersOnItsAbstractSocketOrItsSocketFile)
         {"both", true, true, true},
         {"neither", false, false, false},
     };
+    // The folder of the display servers' sockets is everyone's, as the servers make it.
+    const std::filesystem::path folder = "/tmp/.X11-unix";
     std::error_code ignored;
-    std::filesystem::create_directories("/tmp/.X11-unix", ignored);
+    if (std::filesystem::create_directory(folder, ignored))
+        std::filesystem::permissions(folder, std::filesystem::perms::all | std::filesystem::perms::sticky_bit,
+                                     ignored);
     for (int offset = 0; const auto& [name, abstractSocket, socketFile, answers] : cases)
     {
         const int display = OwnDisplay(offset++);

@@ -442,6 +442,12 @@ TEST_F(DownloadTest, AWholeDownloadKeepsTheOldFileUntilItSucceeds)
     EXPECT_EQ(ReadFile(local), m_Second);
     EXPECT_FALSE(std::filesystem::exists(backup));
     EXPECT_EQ(m_Manager.DownLoadText(m_Server.Url("/b")), m_Second);
+
+    // A resumable download of a file that is not on the list takes its name once it is whole.
+    const std::string offTheList = m_Home.Path("keep/off the list");
+    m_Manager.DownloadFileBreakpoint(m_Server.Url("/b"), offTheList);
+    EXPECT_EQ(ReadFile(offTheList), m_Second);
+    EXPECT_FALSE(std::filesystem::exists(offTheList + ".part"));
     EXPECT_EQ(m_Manager.DownLoadText(m_Server.Url("/missing")), "");
 }
 
