@@ -351,7 +351,7 @@ int Run(int argumentCount, char** arguments)
     int seconds = 60;
     int rate = 1000;
     std::string kind = "transforms";
-    int units = 200;
+    int units = Sample::FieldLayout::mc_DefaultUnits;
     CLI::App commandLine("Floods the sample server on 127.0.0.1 and samples what that does to it.",
                          "orvane-server-flood");
     commandLine.add_option("server", program, "The sample server program")
@@ -362,7 +362,8 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
         ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave"}));
-    commandLine.add_option("--units", units, "The units on the server's field")->check(CLI::Range(1, 10000));
+    commandLine.add_option("--units", units, "The units on the server's field")
+        ->check(CLI::Range(1, Sample::FieldLayout::mc_MostUnits));
     CLI11_PARSE(commandLine, argumentCount, arguments);
     std::signal(SIGPIPE, SIG_IGN);
 

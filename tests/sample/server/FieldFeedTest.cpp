@@ -442,6 +442,8 @@ TEST_F(FieldFeedTest, AJoiningClientHearsWhereItsPlayerStandsAndTheHealthOfEvery
                            fmt::format("gave client 1 the player 1 of team 1 at ({:.2f}, {:.2f}, {:.2f})",
                                        place.position().x(), place.position().y(), place.position().z()))));
 
+    // The healths may take a few sends, before the next snapshot of those that changed.
+    RunFor(0.5);
     std::map<std::uint32_t, std::int32_t> healths;
     for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(1, msg::ID_SyncHealths_S2C))
     {
