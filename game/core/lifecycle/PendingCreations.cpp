@@ -1,6 +1,7 @@
 #include "game/core/lifecycle/PendingCreations.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace Orvane
 {
@@ -126,41 +127,40 @@ PendingCreations::Withdrawn PendingCreations::Destroy(Ids ids)
     Withdrawn withdrawn;
     std::vector<std::uint32_t> once;
     once.reserve(ids.size());
-    std::vector<std::uint32_t> cancelled;
+    std::unordered_set<std::uint32_t> seen;
+    std::unordered_set<std::uint32_t> cancelled;
     std::vector<std::uint32_t> waitedOnTheClock;
     {
         const std::scoped_lock lock(m_Locker);
         for (const std::uint32_t uniqueID : ids)
         {
-            if (std::ranges::find(once, uniqueID) != once.end())
+            if (!seen.insert(uniqueID).second)
                 continue;
             once.push_back(uniqueID);
             const auto slot = m_Waiting.find(uniqueID);
             if (slot == m_Waiting.end())
                 continue;
-            cancelled.push_back(uniqueID);
+            cancelled.insert(uniqueID);
             if (!slot->second.handed)
                 waitedOnTheClock.push_back(uniqueID);
             m_Waiting.erase(slot);
         }
     }
     withdrawn.cancelled = static_cast<int>(cancelled.size());
-    const std::vector<std::uint32_t> stood =
+    const std::vector<std::uint32_t> removed =
         m_Removal.standing != nullptr ? m_Removal.standing(once) : std::vector<std::uint32_t>{};
+    const std::unordered_set<std::uint32_t> stood(removed.begin(), removed.end());
     for (const std::uint32_t uniqueID : waitedOnTheClock)
-        withdrawn.uncounted += std::ranges::find(stood, uniqueID) == stood.end() ? 1 : 0;
+        withdrawn.uncounted += stood.contains(uniqueID) ? 0 : 1;
     // A removal by the id alone for an id whose creation was cancelled would take the next entity made
     // under it. An id named again in the message asks again, as a request of its own.
     if (m_Removal.byID == nullptr)
         return withdrawn;
-    std::vector<std::uint32_t> asked;
-    asked.reserve(ids.size());
+    std::unordered_set<std::uint32_t> asked;
     for (const std::uint32_t uniqueID : ids)
     {
-        const bool again = std::ranges::find(asked, uniqueID) != asked.end();
-        asked.push_back(uniqueID);
-        if (std::ranges::find(cancelled, uniqueID) != cancelled.end() ||
-            (!again && std::ranges::find(stood, uniqueID) != stood.end()))
+        const bool again = !asked.insert(uniqueID).second;
+        if (cancelled.contains(uniqueID) || (!again && stood.contains(uniqueID)))
             continue;
         m_Removal.byID(uniqueID);
     }

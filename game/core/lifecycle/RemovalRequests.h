@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvane
@@ -60,8 +61,9 @@ public:
         Engine::Buffer<Request>* const mailbox = entities.Singleton<Request>();
         if (mailbox == nullptr || mailbox->empty())
             return;
+        const std::unordered_set<std::uint32_t> dropped(uniqueIDs.begin(), uniqueIDs.end());
         std::erase_if(*mailbox, [&](const Request& request) {
-            return !request.entity && std::ranges::find(uniqueIDs, request.uniqueID) != uniqueIDs.end();
+            return !request.entity && dropped.contains(request.uniqueID);
         });
     }
 
@@ -73,8 +75,17 @@ public:
     {
         std::vector<EntityRemoveManager::Standing> standing =
             EntityRemoveManager::StandingUnder(kind, uniqueIDs);
+        const Engine::Buffer<Request>* const mailbox = entities.Singleton<Request>();
+        if (standing.empty() || mailbox == nullptr || mailbox->empty())
+            return standing;
+        std::unordered_set<Engine::Entity> named;
+        for (const Request& request : *mailbox)
+        {
+            if (request.entity)
+                named.insert(request.entity);
+        }
         std::erase_if(standing,
-                      [&](const EntityRemoveManager::Standing& one) { return Names(entities, one.entity); });
+                      [&](const EntityRemoveManager::Standing& one) { return named.contains(one.entity); });
         return standing;
     }
 
