@@ -217,6 +217,7 @@ TEST(ServerKindsTest, WhatStandsOfEachKindIsWhatTheServersLastWordOnItsIdsSays)
     using enum Word;
     const Exchange exchanges[] = {
         {"made and destroyed in one frame", false, {{Create, Destroy}}},
+        {"destroyed where none stands, and made in one frame", false, {{Destroy, Create}}},
         {"made, destroyed and made again in one frame", false, {{Create, Destroy, Create}}},
         {"destroyed while its creation waits", false, {{Create}, {Destroy}}},
         {"destroyed while its creation waits, and made again", false, {{Create}, {Destroy, Create}}},
