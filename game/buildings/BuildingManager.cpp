@@ -9,6 +9,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/RemovalRequests.h"
 #include "game/grid/GridRangeManager.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/buildings/BuildingBufElements.h"
@@ -23,7 +24,6 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>
-#include <boost/unordered/unordered_flat_set.hpp>
 #include <mutex>
 #include <span>
 #include <vector>
@@ -46,7 +46,8 @@ struct ManagerState
     std::mutex locker;
     ListHeap<BuildingManager::BornElement> heap{AscendingBy(&BuildingManager::BornElement::bornTime)};
     BuildingManager::Creator creator;
-    PendingCreations pending;
+    PendingCreations pending{
+        "buildings", RemovalRequests<BuildingRemoveBufElement>::ForKind<&BuildingManager::Description>()};
 };
 
 ManagerState& State()
@@ -61,45 +62,20 @@ void ClosePanel(std::uint32_t uniqueID)
                                   Vector3(0.0f));
 }
 
-/// A building that stands now, by its unique id and entity.
-struct Standing
+/// The buildings that went to make room for new ones under their ids: their panels close and their effects
+/// go back; the count of them.
+int Replaced(std::span<const std::uint32_t> replaced)
 {
-    std::uint32_t uniqueID = 0;
-    Entity building;
-};
-
-/// The buildings that stand now under the ids of `ids`, and whose removal is not queued yet, in the order of
-/// the query; an id may be carried by more than one.
-std::vector<Standing> StandingUnder(const BuildingSystem& system, std::span<const std::uint32_t> ids)
-{
-    std::vector<Standing> found;
-    if (ids.empty() || !EntityWorldManager::Initialized())
-        return found;
-    const boost::unordered_flat_set<std::uint32_t> wanted(ids.begin(), ids.end());
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    for (const Entity entity : EntityQuery(entities, BuildingManager::Description()).ToEntities())
+    for (const std::uint32_t uniqueID : replaced)
     {
-        const BuildingComponent* const building = entities.Find<BuildingComponent>(entity);
-        if (building != nullptr && wanted.contains(building->uniqueID) && !system.RemovalQueued(entity))
-            found.push_back({building->uniqueID, entity});
+        BuildingEffectManager::RemoveEffect(uniqueID);
+        ClosePanel(uniqueID);
     }
-    return found;
+    return static_cast<int>(replaced.size());
 }
 
-/// Queues the removal of each building that stands now under one of the ids, by its entity, so that one made
-/// again under the same id in the meantime stays; closes its panel and takes back its effect. The count of
-/// buildings that went.
-int RemoveStanding(const BuildingSystem& system, std::span<const std::uint32_t> ids)
-{
-    const std::vector<Standing> standing = StandingUnder(system, ids);
-    for (const Standing& building : standing)
-    {
-        BuildingEffectManager::RemoveEffect(building.uniqueID);
-        system.RemoveBuilding(building.uniqueID, building.building);
-        ClosePanel(building.uniqueID);
-    }
-    return static_cast<int>(standing.size());
-}
+/// Lists the record among the kinds as soon as the library is loaded.
+const bool recorded = (State(), true);
 
 } // namespace
 
@@ -163,8 +139,13 @@ void BuildingManager::AddQueue(const msg::CreateBuildings_S2C* message, float de
     }
     auto copy = std::make_shared<const msg::CreateBuildings_S2C>(*message);
     ManagerState& state = State();
+    // The creations wait on the clock under tickets, so that a removal in the meantime cancels them.
+    PendingCreations::Created queued = state.pending.Queue(PendingCreations::IdsOf(message->buildings()));
     const std::scoped_lock lock(state.locker);
-    state.heap.Push(BornElement{.bornTime = state.time + delay, .bornParam = std::move(copy)});
+    state.heap.Push(BornElement{.bornTime = state.time + delay,
+                                .bornParam = std::move(copy),
+                                .tickets = std::move(queued.tickets),
+                                .superseded = queued.superseded});
 }
 
 void BuildingManager::Tick()
@@ -177,9 +158,25 @@ void BuildingManager::Tick()
         while (state.heap.Count() > 0 && state.heap[0].bornTime <= state.time)
             due->push_back(state.heap.Pop());
     }
-    // Creation reaches the world and the pools, so it runs outside the lock.
+    // Creation reaches the world and the pools, so it runs outside the lock. Of each message only the entries
+    // that no later word on their ids has withdrawn or made again are made.
     for (const BornElement& element : *due)
-        AddBuildings(element.bornParam.get());
+    {
+        Decrease(element.superseded);
+        const std::vector<std::uint32_t> ids = PendingCreations::IdsOf(element.bornParam->buildings());
+        if (!state.creator)
+        {
+            state.pending.GiveBack(ids, element.tickets);
+            AddBuildings(element.bornParam.get());
+            continue;
+        }
+        const PendingCreations::Due wanted = state.pending.Hand(ids, element.tickets);
+        if (wanted.count == 0)
+            continue;
+        Decrease(Replaced(wanted.replaced));
+        state.creator(*element.bornParam, element.tickets);
+        Increase(wanted.count);
+    }
     due->clear();
 }
 
@@ -191,25 +188,14 @@ void BuildingManager::AddBuildings(const msg::CreateBuildings_S2C* message)
         return;
     }
     // A building made again under an id that one still stands under takes its place: the server's word is
-    // the newer.
-    if (const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>())
-    {
-        std::vector<std::uint32_t> ids;
-        ids.reserve(static_cast<std::size_t>(message->buildings_size()));
-        for (const msg::NetMsgBuilding& building : message->buildings())
-            ids.push_back(building.uniqueid());
-        Decrease(RemoveStanding(*system, ids));
-    }
+    // the newer, also over a creation under it that still waits to be made.
     ManagerState& state = State();
+    const std::vector<std::uint32_t> ids = PendingCreations::IdsOf(message->buildings());
+    const PendingCreations::Created created =
+        state.creator ? state.pending.Create(ids) : state.pending.MakeNow(ids);
+    Decrease(Replaced(created.replaced) + created.superseded);
     if (state.creator)
-    {
-        // The newest word on an id wins also over a creation under it that still waits to be made.
-        int superseded = 0;
-        const std::vector<PendingCreations::Ticket> tickets =
-            state.pending.AnnounceEach(message->buildings(), superseded);
-        Decrease(superseded);
-        state.creator(*message, tickets);
-    }
+        state.creator(*message, created.tickets);
     Increase(message->buildings_size());
 }
 
@@ -221,35 +207,19 @@ void BuildingManager::RemoveBuildings(const msg::DestroyBuildings_S2C* message)
         return;
     }
     // The buildings that stand now go by their entities, and not those that the server makes again under
-    // their ids next. A building still waiting to be made is not made, and its id is not queued, since the
-    // request would take the next building made under it; any other id goes by its id.
+    // their ids next; a building still waiting to be made is not made.
     const std::vector<std::uint32_t> ids(message->buildings().begin(), message->buildings().end());
-    std::vector<std::uint32_t> cancelled;
-    for (const std::uint32_t uniqueID : ids)
+    const PendingCreations::Withdrawn withdrawn = State().pending.Destroy(ids);
+    if (EntityWorldManager::TryGetSystem<BuildingSystem>() != nullptr)
     {
-        if (State().pending.Cancel(uniqueID))
-            cancelled.push_back(uniqueID);
-    }
-    if (const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>())
-    {
-        const std::vector<Standing> standing = StandingUnder(*system, ids);
         for (const std::uint32_t uniqueID : ids)
         {
-            bool stands = false;
-            for (const Standing& building : standing)
-            {
-                if (building.uniqueID != uniqueID)
-                    continue;
-                system->RemoveBuilding(uniqueID, building.building);
-                stands = true;
-            }
-            if (!stands && std::ranges::find(cancelled, uniqueID) == cancelled.end())
-                system->RemoveBuilding(uniqueID);
             BuildingEffectManager::RemoveEffect(uniqueID);
             ClosePanel(uniqueID);
         }
     }
-    Decrease(message->buildings_size());
+    // Nothing was counted yet for a building that only waited on the clock.
+    Decrease(message->buildings_size() - withdrawn.uncounted);
 }
 
 void BuildingManager::RemoveBuilding(const IdentifyManager::Identify& building)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace msg
 {
@@ -92,11 +93,14 @@ public:
         std::int32_t slotBNumber = 0;
     };
 
-    /// A creation message waiting on the manager's clock.
+    /// A creation message waiting on the manager's clock, with the tickets of its entries in `Pending`.
     struct BornElement
     {
         float bornTime = 0.0f;
         std::shared_ptr<const msg::CreateBuildings_S2C> bornParam;
+        std::vector<PendingCreations::Ticket> tickets;
+        /// The creations handed to the creator that these entries superseded, counted off when it is due.
+        int superseded = 0;
     };
 
     /// Composes the entities of a creation message and calls `Born` for each; the summoning installs it. It
@@ -125,12 +129,19 @@ public:
     static void Decrease(int count);
 
     /// Creates the message's buildings at the first tick whose clock is `delay` seconds on; from any thread.
+    /// Its entries wait in `Pending` until then, so that a removal or a newer creation meanwhile has the last
+    /// word.
     static void AddQueue(const msg::CreateBuildings_S2C* message, float delay);
 
-    /// Advances the clock by the frame time and creates what has come due, earliest first.
+    /// Advances the clock by the frame time and creates what has come due, earliest first, and of each
+    /// message only the entries that no later word on their ids has withdrawn or made again.
     static void Tick();
 
+    /// Each building in the place of one that still stands under its id.
     static void AddBuildings(const msg::CreateBuildings_S2C* message);
+    /// Queues the removal of each listed building, naming the building that stands under the id so that one
+    /// made again under it meanwhile stays, or cancels its creation while it waits; lowers the count by the
+    /// number of entries, but for those that only waited on the clock.
     static void RemoveBuildings(const msg::DestroyBuildings_S2C* message);
 
     /// The building whose health reached zero.

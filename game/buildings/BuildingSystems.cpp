@@ -150,21 +150,12 @@ void BuildingManageSystem::OnUpdate()
     BuildingManager::Tick();
 }
 
-void BuildingSystem::RemoveBuilding(std::uint32_t uniqueID, Entity building) const
+void BuildingSystem::RemoveBuilding(std::uint32_t uniqueID) const
 {
     if (uniqueID == 0)
         return;
     if (Buffer<BuildingRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<BuildingRemoveBufElement>())
-        mailbox->push_back(BuildingRemoveBufElement{.uniqueID = uniqueID, .building = building});
-}
-
-bool BuildingSystem::RemovalQueued(Entity building) const
-{
-    const Buffer<BuildingRemoveBufElement>* const mailbox =
-        m_RemoveQuery.Singleton<BuildingRemoveBufElement>();
-    return mailbox != nullptr && std::ranges::any_of(*mailbox, [&](const BuildingRemoveBufElement& request) {
-               return request.building == building;
-           });
+        mailbox->push_back(BuildingRemoveBufElement{.uniqueID = uniqueID});
 }
 
 void BuildingSystem::Behavior(BuildingEventType eventType, std::int32_t buildingConfigID,

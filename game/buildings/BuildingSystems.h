@@ -52,12 +52,9 @@ public:
     /// The effect that the removal of a building shows.
     static constexpr std::int32_t BUILDING_REMOVE_EFFECT = 6003;
 
-    /// Queued at once; id 0, or a world without the mailbox, does nothing. With an entity, that building
-    /// goes, if it still stands then; without, the building that carries the id when the request is served.
-    void RemoveBuilding(std::uint32_t uniqueID, Engine::Entity building = {}) const;
-
-    /// Whether the removal of `building`, by its entity, waits in the queue.
-    bool RemovalQueued(Engine::Entity building) const;
+    /// Queued at once, for the building that carries the id when the request is served; id 0, or a world
+    /// without the mailbox, does nothing.
+    void RemoveBuilding(std::uint32_t uniqueID) const;
 
     /// Queued at once for the dispatch, not for the server. Nothing for a configuration id or level below
     /// 1, a zero unique id or a world without the mailbox.

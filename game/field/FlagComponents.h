@@ -32,12 +32,16 @@ struct FlagEventBufElement
     std::uint32_t userID = 0;
 };
 
-/// A flag to be removed, by unique id.
+/// A flag to be removed: the live one `entity` of the unique id, or with the null entity the one that
+/// carries the id when the request is served.
 struct FlagRemoveBufElement
 {
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
+    Engine::Entity entity;
+
+    void VisitEntities(auto visit) { visit(entity); }
 };
 
 /// A state for a flag, by unique id.

@@ -2,6 +2,8 @@
 
 #include "engine/ecs/Query.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/PendingCreations.h"
+#include "game/core/lifecycle/RemovalRequests.h"
 #include "game/data/MapObjectTables.h"
 #include "game/field/MapObjectRemoveSystems.h"
 #include "game/ground/LifecycleTags.h"
@@ -32,6 +34,17 @@ GadaboutManager::Creator& GadaboutCreator()
 
 /// Unique ids travel as signed 32-bit values elsewhere on the wire; one beyond that range is a fault.
 constexpr std::uint32_t mc_MaxUniqueID = std::numeric_limits<std::int32_t>::max();
+
+/// Monsters are made at once, so that none waits; the record takes the server's last word on each id.
+PendingCreations& Monsters()
+{
+    static PendingCreations monsters{
+        "monsters", RemovalRequests<GadaboutRemoveBufElement>::ForKind<&GadaboutManager::Description>()};
+    return monsters;
+}
+
+/// Lists the record among the kinds as soon as the library is loaded.
+const bool recorded = (Monsters(), true);
 
 } // namespace
 
@@ -99,7 +112,7 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
     ids.reserve(gadabouts.size());
     for (const Gadabout& gadabout : gadabouts)
         ids.push_back(gadabout.uniqueID);
-    EntityRemoveManager::RemoveStanding(Description(), ids);
+    Monsters().MakeNow(ids);
     if (GadaboutCreator())
         GadaboutCreator()(gadabouts);
 }
@@ -111,8 +124,12 @@ void GadaboutManager::RemoveGadabouts(const msg::DestroyGadabouts_S2C* message)
         LogManager::Error("Remove gadabouts parameter is invalid!", true);
         return;
     }
-    for (const std::uint32_t uniqueID : message->gadabouts())
-        RemoveGadabout(uniqueID);
+    if (EntityWorldManager::TryGetSystem<GadaboutRemoveSystem>() == nullptr)
+        return;
+    // The monsters that stand now go by their entities, and not those that the server makes again under
+    // their ids next.
+    const std::vector<std::uint32_t> ids(message->gadabouts().begin(), message->gadabouts().end());
+    Monsters().Destroy(ids);
 }
 
 void GadaboutManager::RemoveGadabout(std::uint32_t uniqueID)

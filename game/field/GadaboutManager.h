@@ -59,8 +59,12 @@ public:
     static void Born(Engine::EntityWriterRef writer, Engine::Entity entity, const Parameter& parameter);
 
     /// Records with a unique id of 0, a configuration or level id below 1, or no position are refused one
-    /// by one with an error; the others are created, in message order.
+    /// by one with an error; the others are created, in message order, each in the place of a monster that
+    /// still stands under its id.
     static void AddGadabouts(const msg::CreateGadabouts_S2C* message);
+    /// Queues the removal of the monsters that stand under the message's ids, naming them, so that one made
+    /// again under an id meanwhile stays; an id under which none stands is queued by the id alone, until a
+    /// creation under it. Nothing while the world has no removal system.
     static void RemoveGadabouts(const msg::DestroyGadabouts_S2C* message);
 
     /// Queued for the end of the frame; id 0, or a world without the mailbox, does nothing.

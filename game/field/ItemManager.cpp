@@ -3,8 +3,10 @@
 #include "engine/ecs/Query.h"
 #include "engine/scene/FrameTime.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/RemovalRequests.h"
 #include "game/field/ItemSystems.h"
 #include "game/field/ItemTag.h"
+#include "game/ground/DieTag.h"
 #include "game/ground/LifecycleTags.h"
 #include "kernel/core/collections/ListHeap.h"
 #include "kernel/core/log/LogManager.h"
@@ -24,6 +26,12 @@ using namespace Engine;
 namespace
 {
 
+/// The items that a removal may take: a dying item leaves by its own path.
+const QueryDescription& RemovableItems()
+{
+    return Query<Any<const ItemTag>, Without<RemoveTag, DieTag>>::Description();
+}
+
 struct ItemState
 {
     int current = 0;
@@ -33,7 +41,7 @@ struct ItemState
     std::mutex locker;
     ListHeap<ItemManager::BornElement> heap{AscendingBy(&ItemManager::BornElement::bornTime)};
     ItemManager::Creator creator;
-    PendingCreations pending;
+    PendingCreations pending{"items", RemovalRequests<ItemRemoveBufElement>::ForKind<&RemovableItems>()};
 };
 
 ItemState& State()
@@ -41,6 +49,9 @@ ItemState& State()
     static ItemState state;
     return state;
 }
+
+/// Lists the record among the kinds as soon as the library is loaded.
+const bool recorded = (State(), true);
 
 bool HasItems(const msg::CreateItems_S2C* message)
 {
@@ -110,8 +121,22 @@ void ItemManager::HandleBornHeap()
     // Created outside the lock: a creator may queue more.
     for (const BornElement& element : due)
     {
-        if (!IsLimit())
-            AddItems(element.bornParam.get());
+        Decrease(element.superseded);
+        const std::vector<std::uint32_t> ids = PendingCreations::IdsOf(element.bornParam->items());
+        if (IsLimit() || !state.creator)
+        {
+            state.pending.GiveBack(ids, element.tickets);
+            if (!IsLimit())
+                AddItems(element.bornParam.get());
+            continue;
+        }
+        // Only the entries that are still the server's last word on their ids are made.
+        const PendingCreations::Due wanted = state.pending.Hand(ids, element.tickets);
+        if (wanted.count == 0)
+            continue;
+        Decrease(static_cast<int>(wanted.replaced.size()));
+        state.creator(*element.bornParam, element.tickets);
+        Increase(wanted.count);
     }
 }
 
@@ -131,8 +156,13 @@ void ItemManager::AddQueue(float bornTime, const msg::CreateItems_S2C* message)
     }
     auto copy = std::make_shared<const msg::CreateItems_S2C>(*message);
     ItemState& state = State();
+    // The creations wait on the clock under tickets, so that a removal in the meantime cancels them.
+    PendingCreations::Created queued = state.pending.Queue(PendingCreations::IdsOf(message->items()));
     const std::lock_guard lock(state.locker);
-    state.heap.Push(BornElement{.bornTime = state.time + bornTime, .bornParam = std::move(copy)});
+    state.heap.Push(BornElement{.bornTime = state.time + bornTime,
+                                .bornParam = std::move(copy),
+                                .tickets = std::move(queued.tickets),
+                                .superseded = queued.superseded});
 }
 
 void ItemManager::AddItems(const msg::CreateItems_S2C* message)
@@ -143,15 +173,14 @@ void ItemManager::AddItems(const msg::CreateItems_S2C* message)
         return;
     }
     ItemState& state = State();
+    // An item made again under an id that one still lies under takes its place, and the newest word on an
+    // id wins also over a creation under it that still waits to be made.
+    const std::vector<std::uint32_t> ids = PendingCreations::IdsOf(message->items());
+    const PendingCreations::Created created =
+        state.creator ? state.pending.Create(ids) : state.pending.MakeNow(ids);
+    Decrease(static_cast<int>(created.replaced.size()) + created.superseded);
     if (state.creator)
-    {
-        // The newest word on an id wins also over a creation under it that still waits to be made.
-        int superseded = 0;
-        const std::vector<PendingCreations::Ticket> tickets =
-            state.pending.AnnounceEach(message->items(), superseded);
-        Decrease(superseded);
-        state.creator(*message, tickets);
-    }
+        state.creator(*message, created.tickets);
     Increase(message->items_size());
 }
 
@@ -195,13 +224,18 @@ void ItemManager::RemoveItem(std::uint32_t uniqueID)
 {
     if (uniqueID == 0)
         return;
-    // An item still waiting to be made is not made.
-    const bool cancelled = State().pending.Cancel(uniqueID);
-    if (const ItemManageSystem* const system = EntityWorldManager::TryGetSystem<ItemManageSystem>())
-        system->RemoveItem(uniqueID);
-    else if (!cancelled)
+    if (EntityWorldManager::TryGetSystem<ItemManageSystem>() == nullptr &&
+        !State().pending.IsWaiting(uniqueID))
         return;
-    Decrease(1);
+    // An item still waiting to be made is not made; one that lies goes by its entity, and not one that the
+    // server makes again under its id next. Nothing was counted yet for an item that only waited on the
+    // clock.
+    Decrease(1 - State().pending.Destroy({&uniqueID, 1}).uncounted);
+}
+
+std::vector<std::uint32_t> ItemManager::Waiting()
+{
+    return State().pending.Waiting();
 }
 
 void ItemManager::FlickerItem(std::uint32_t uniqueID)

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace msg
 {
@@ -25,11 +26,14 @@ class ItemManager
 public:
     ItemManager() = delete;
 
-    /// A message and the time on the item clock at which it is due.
+    /// A message, the time on the item clock at which it is due, and the tickets of its entries in `Pending`.
     struct BornElement
     {
         float bornTime = 0.0f;
         std::shared_ptr<const msg::CreateItems_S2C> bornParam;
+        std::vector<PendingCreations::Ticket> tickets;
+        /// The creations handed to the creator that these entries superseded, counted off when it is due.
+        int superseded = 0;
     };
 
     /// Makes the items of a message; the summoning of map objects installs it. It gets one ticket of
@@ -52,13 +56,16 @@ public:
     static void Clear();
 
     /// Advances the item clock by the frame's time and creates the messages that are due, in order of their
-    /// time; over the limit a due message is dropped.
+    /// time, and of each only the entries that no later word on their ids has withdrawn or made again; over
+    /// the limit a due message is dropped.
     static void Tick();
 
-    /// Queues a copy of the message, due `bornTime` seconds from now on the item clock. Any thread.
+    /// Queues a copy of the message, due `bornTime` seconds from now on the item clock. Its entries wait in
+    /// `Pending` until then, so that a removal or a newer creation meanwhile has the last word. Any thread.
     static void AddQueue(float bornTime, const msg::CreateItems_S2C* message);
 
-    /// Creates the message's items at once, whatever the limit, and counts its records.
+    /// Creates the message's items at once, whatever the limit, each in the place of an item that still lies
+    /// under its id, and counts its records.
     static void AddItems(const msg::CreateItems_S2C* message);
 
     static bool IsLimit() { return ItemCount() >= ItemLimit(); }
@@ -70,9 +77,14 @@ public:
     static void Increase(int count);
     static void Decrease(int count);
 
-    /// Queued for the end of the frame, and the item's creation cancelled while it waits to be made; the
-    /// count drops by 1. Id 0, or no item system and no waiting creation, does nothing.
+    /// Queued for the end of the frame, naming the item that lies under the id, so that one made again under
+    /// it meanwhile stays; the item's creation is cancelled while it waits to be made. The count drops by 1,
+    /// unless the item only waited on the clock. Id 0, or no item system and no waiting creation, does
+    /// nothing.
     static void RemoveItem(std::uint32_t uniqueID);
+
+    /// The ids of the items whose creations wait, in the creator's queue or on the item clock.
+    static std::vector<std::uint32_t> Waiting();
     static void FlickerItem(std::uint32_t uniqueID);
 
     /// Items get nothing of their own here.

@@ -49,17 +49,30 @@ Entity* UniqueIDRemoval<Request, Kind, Excluded...>::Requested(std::uint32_t uni
 template <class Request, class Kind, class... Excluded>
 void UniqueIDRemoval<Request, Kind, Excluded...>::Drain(const CommandBuffer& commands)
 {
-    // The requests are few and the live entities many: each live entity looks its id up among the requested
-    // ones, and the first of an id in query order is the one removed.
+    // The requests are few and the live entities many: each live entity looks itself up among the named ones
+    // and its id among the requested ones, and the first of an id in query order that no request names is the
+    // one that a request by the id removes.
     m_Requested.clear();
+    m_Named.clear();
     m_RemoveQuery.ForEach([this](Buffer<Request>& requests) {
         for (const Request& request : requests)
-            m_Requested.emplace_back(request.uniqueID, Entity{});
+        {
+            if (request.entity)
+                m_Named.push_back(request.entity);
+            else
+                m_Requested.emplace_back(request.uniqueID, Entity{});
+        }
     });
     std::ranges::sort(m_Requested);
     const auto [first, last] = std::ranges::unique(m_Requested);
     m_Requested.erase(first, last);
-    m_LiveQuery.ForEach([this](Entity entity, const UniqueIDComponent& uniqueID) {
+    std::ranges::sort(m_Named);
+    m_LiveQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
+        if (std::ranges::binary_search(m_Named, entity))
+        {
+            commands.SetEnabled<RemoveTag>(entity, true);
+            return;
+        }
         Entity* const requested = Requested(uniqueID.identify);
         if (requested && !*requested)
             *requested = entity;
@@ -68,6 +81,8 @@ void UniqueIDRemoval<Request, Kind, Excluded...>::Drain(const CommandBuffer& com
     for (const Entity mailbox : m_RemoveQuery.ToEntities())
     {
         Orvane::Drain<Request>(m_RemoveQuery.Manager(), mailbox, "removal", [&](const Request& request) {
+            if (request.entity)
+                return;
             if (const Entity* const requested = Requested(request.uniqueID); requested && *requested)
                 commands.SetEnabled<RemoveTag>(*requested, true);
         });

@@ -21,11 +21,13 @@ namespace Orvane
 {
 
 /// The shared body of the systems that remove one kind of map object by unique id. It drains the kind's
-/// remove mailbox: for each queued id, the live entity of the kind that carries it has its `RemoveTag`
-/// switched on through the given command buffer, and the mailbox is cleared. Ids that no live entity of the
-/// kind carries are dropped; while no such entity exists, its owner does not update and the requests wait.
-/// When two live entities share an id, one of them is removed. `Kind` selects the kind's entities, `Excluded`
-/// are further switches that leave an entity out.
+/// remove mailbox: a request that names a live entity of the kind has that entity's `RemoveTag` switched on
+/// through the given command buffer; one that names the null entity does so for the live entity of the kind
+/// that carries its id, other than those named; then the mailbox is cleared. A request whose entity is no
+/// longer live, or whose id no live entity of the kind carries, is dropped; while no such entity exists, its
+/// owner does not update and the requests wait. When two live entities share an id, a request by the id
+/// removes one of them. `Kind` selects the kind's entities, `Excluded` are further switches that leave an
+/// entity out.
 template <class Request, class Kind, class... Excluded>
 class UniqueIDRemoval
 {
@@ -49,9 +51,11 @@ private:
 
     Engine::Query<const UniqueIDComponent, Kind, Engine::Without<RemoveTag, Excluded...>> m_LiveQuery;
     Engine::Query<Request> m_RemoveQuery;
-    /// The requested ids in ascending order, each with the live entity that carries it; kept between updates
-    /// so that an update allocates nothing once it has seen as many requests.
+    /// The ids requested alone in ascending order, each with the live entity that carries it, and the named
+    /// entities in ascending order; kept between updates so that an update allocates nothing once it has
+    /// seen as many requests.
     std::vector<std::pair<std::uint32_t, Engine::Entity>> m_Requested;
+    std::vector<Engine::Entity> m_Named;
 };
 
 /// Removes capture flags by unique id, before the removal chain runs; `FlagManager` queues the requests.

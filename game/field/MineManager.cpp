@@ -8,6 +8,8 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/PendingCreations.h"
+#include "game/core/lifecycle/RemovalRequests.h"
 #include "game/data/MapObjectTables.h"
 #include "game/data/MineMapTables.h"
 #include "game/field/MineGrid.h"
@@ -46,6 +48,27 @@ World* LiveWorld()
 } // namespace
 
 using MinesAndMinecarts = Query<Any<MineComponent, MinecartComponent>, Without<RemoveTag>>;
+
+namespace
+{
+
+const QueryDescription& MinecartsDescription()
+{
+    return Query<Any<const MinecartComponent>, Without<RemoveTag>>::Description();
+}
+
+/// Minecarts are made at once, so that none waits; the record takes the server's last word on each id.
+PendingCreations& Minecarts()
+{
+    static PendingCreations minecarts{
+        "minecarts", RemovalRequests<MinecartRemoveBufElement>::ForKind<&MinecartsDescription>()};
+    return minecarts;
+}
+
+/// Lists the record among the kinds as soon as the library is loaded.
+const bool recorded = (Minecarts(), true);
+
+} // namespace
 
 void MineManager::Initialize()
 {
@@ -174,7 +197,15 @@ std::vector<MineManager::Minecart> MineManager::AddMinecarts(const msg::CreateMi
                            .position = position});
         EventDispatcher::TriggerEvent(Events::MineEvent::AddMinecart, entry.ownerid(), entry.uniqueid());
     }
-    if (!records.empty() && MinecartCreator())
+    if (records.empty())
+        return records;
+    // A minecart made again under an id that one still stands under takes its place.
+    std::vector<std::uint32_t> ids;
+    ids.reserve(records.size());
+    for (const Minecart& record : records)
+        ids.push_back(record.uniqueID);
+    Minecarts().MakeNow(ids);
+    if (MinecartCreator())
         MinecartCreator()(records);
     return records;
 }
@@ -186,14 +217,23 @@ void MineManager::RemoveMinecarts(const msg::DestroyMinecarts_S2C* minecarts)
         LogManager::Error("Remove minecarts parameter is invalid!");
         return;
     }
-    MinecartSystem* const system = EntityWorldManager::TryGetSystem<MinecartSystem>();
-    if (!system)
+    if (EntityWorldManager::TryGetSystem<MinecartSystem>() == nullptr)
         return;
+    // The minecarts that stand now go by their entities, and not those that the server makes again under
+    // their ids next.
+    Minecarts().Destroy(PendingCreations::IdsOf(minecarts->minecarts()));
     for (const msg::NetMsgRemovedMinecart& entry : minecarts->minecarts())
-    {
-        system->RemoveMinecart(entry.uniqueid());
         EventDispatcher::TriggerEvent(Events::MineEvent::RemoveMinecart, entry.ownerid(), entry.uniqueid());
-    }
+}
+
+Entity MineManager::StandingMinecart(std::uint32_t uniqueID)
+{
+    if (uniqueID == 0 || !EntityWorldManager::Initialized())
+        return {};
+    const std::vector<EntityRemoveManager::Standing> standing =
+        RemovalRequests<MinecartRemoveBufElement>::StandingUnder(EntityWorldManager::GetEntityManager(),
+                                                                 MinecartsDescription(), {&uniqueID, 1});
+    return standing.empty() ? Entity{} : standing.front().entity;
 }
 
 bool MineManager::GetComponent(const EntityManager& entities, Entity entity, MinecartComponent& component)

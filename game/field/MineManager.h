@@ -87,10 +87,18 @@ public:
     /// Marks the minecart for removal at once, as when its health reached zero.
     static void RemoveMinecart(const IdentifyManager::Identify& minecart);
 
-    /// Validates the records of the server's message, announces each accepted one and has them made;
-    /// returns them, with the factory as owner and a position for each.
+    /// Validates the records of the server's message, announces each accepted one and has them made, each in
+    /// the place of a minecart that still stands under its id; returns them, with the factory as owner and a
+    /// position for each.
     static std::vector<Minecart> AddMinecarts(const msg::CreateMinecarts_S2C* minecarts);
+    /// Asks for the removal of the minecarts that stand under the message's ids, by their entities, so that
+    /// one made again under an id meanwhile stays; an id under which none stands is queued by the id alone,
+    /// until a creation under it. Raises the removal event for every entry.
     static void RemoveMinecarts(const msg::DestroyMinecarts_S2C* minecarts);
+
+    /// The minecart that stands under the unique id and whose removal is not asked for yet, or the null
+    /// entity.
+    static Engine::Entity StandingMinecart(std::uint32_t uniqueID);
 
     /// A copy of the entity's minecart data; zeroes `component` and gives false when it has none.
     static bool GetComponent(const Engine::EntityManager& entities, Engine::Entity entity,

@@ -299,17 +299,6 @@ private:
     std::shared_ptr<const std::vector<PendingCreations::Ticket>> m_Tickets;
 };
 
-/// The unique ids of a message's entries, in order.
-template <class Entries>
-std::vector<std::uint32_t> IdsOf(const Entries& entries)
-{
-    std::vector<std::uint32_t> ids;
-    ids.reserve(static_cast<std::size_t>(entries.size()));
-    for (const auto& entry : entries)
-        ids.push_back(entry.uniqueid());
-    return ids;
-}
-
 const EntityNoDrawCreator::EntitiesFunc& ItemsBatch()
 {
     static const EntityNoDrawCreator::EntitiesFunc batch = [](const CommandBuffer& commands,
@@ -561,7 +550,7 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter,
     const GlobalSOData* const globalRow = global ? global->Common() : nullptr;
     if (!nodes || !globalRow)
     {
-        waiting.RefuseAll(IdsOf(parameter->items()));
+        waiting.RefuseAll(PendingCreations::IdsOf(parameter->items()));
         return;
     }
     const float radius = globalRow->blockRandomRadius;
@@ -570,7 +559,7 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter,
         const ItemNodeSOConfig* const nodeTable = DataSOManager::Get<ItemNodeSOConfig>();
         if (!nodeTable)
         {
-            waiting.RefuseAll(IdsOf(message->items()));
+            waiting.RefuseAll(PendingCreations::IdsOf(message->items()));
             return;
         }
         auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();
@@ -708,7 +697,7 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter,
     if (!levels)
     {
         LogManager::Error("The buildingLevelSO cannot be loaded!", true);
-        waiting.RefuseAll(IdsOf(parameter->buildings()));
+        waiting.RefuseAll(PendingCreations::IdsOf(parameter->buildings()));
         return;
     }
     auto message = std::make_shared<const msg::CreateBuildings_S2C>(*parameter);
@@ -716,7 +705,7 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter,
         const BuildingLevelSOConfig* const levelTable = DataSOManager::Get<BuildingLevelSOConfig>();
         if (!levelTable)
         {
-            waiting.RefuseAll(IdsOf(message->buildings()));
+            waiting.RefuseAll(PendingCreations::IdsOf(message->buildings()));
             return;
         }
         auto cells = std::make_shared<std::vector<EntityNoDrawCreator::Cell>>();

@@ -52,12 +52,12 @@ void BuildingRemoveSystem::OnUpdate()
     m_Switched.clear();
     Drain<BuildingRemoveBufElement>(
         Entities(), removeEntity, "building removal", [&](const BuildingRemoveBufElement& request) {
-            Entity building = request.building ? request.building : m_Buildings[request.uniqueID];
+            Entity building = request.entity ? request.entity : m_Buildings[request.uniqueID];
             // Of two buildings under one id, a request by the id takes one that no request took before it.
             const auto switched = [&](Entity entity) {
                 return std::ranges::find(m_Switched, entity) != m_Switched.end();
             };
-            if (!request.building && switched(building))
+            if (!request.entity && switched(building))
             {
                 if (const Entity other = AnotherUnder(request.uniqueID))
                     building = other;

@@ -11,12 +11,16 @@
 namespace Orvane
 {
 
-/// A trap to be removed, by unique id.
+/// A trap to be removed: the live one `entity` of the unique id, or with the null entity the one that carries
+/// the id when the request is served.
 struct TrapRemoveBufElement
 {
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
+    Engine::Entity entity;
+
+    void VisitEntities(auto visit) { visit(entity); }
 };
 
 /// A step of a trap to report to the server.

@@ -2,7 +2,9 @@
 
 #include "engine/ecs/Query.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
+#include "game/core/lifecycle/RemovalRequests.h"
 #include "game/ground/LifecycleTags.h"
+#include "game/traps/TrapBufElements.h"
 #include "game/traps/TrapSystems.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -22,7 +24,8 @@ namespace
 struct TrapState
 {
     TrapManager::Creator creator;
-    PendingCreations pending;
+    PendingCreations pending{"traps",
+                             RemovalRequests<TrapRemoveBufElement>::ForKind<&TrapManager::Description>()};
     int current = 0;
 };
 
@@ -31,6 +34,9 @@ TrapState& State()
     static TrapState state;
     return state;
 }
+
+/// Lists the record among the kinds as soon as the library is loaded.
+const bool recorded = (State(), true);
 
 } // namespace
 
@@ -79,22 +85,15 @@ void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
         LogManager::Error("Add traps parameter is invalid!", true);
         return;
     }
-    // A trap made again under an id that one still stands under takes its place.
-    std::vector<std::uint32_t> ids;
-    ids.reserve(static_cast<std::size_t>(traps->traps_size()));
-    for (const msg::NetMsgTrap& trap : traps->traps())
-        ids.push_back(trap.uniqueid());
-    Decrease(static_cast<int>(EntityRemoveManager::RemoveStanding(Description(), ids).size()));
+    // A trap made again under an id that one still stands under takes its place, and the newest word on an
+    // id wins also over a creation under it that still waits to be made.
+    const std::vector<std::uint32_t> ids = PendingCreations::IdsOf(traps->traps());
     TrapState& state = State();
+    const PendingCreations::Created created =
+        state.creator ? state.pending.Create(ids) : state.pending.MakeNow(ids);
+    Decrease(static_cast<int>(created.replaced.size()) + created.superseded);
     if (state.creator)
-    {
-        // The newest word on an id wins also over a creation under it that still waits to be made.
-        int superseded = 0;
-        const std::vector<PendingCreations::Ticket> tickets =
-            state.pending.AnnounceEach(traps->traps(), superseded);
-        Decrease(superseded);
-        state.creator(*traps, tickets);
-    }
+        state.creator(*traps, created.tickets);
     Increase(traps->traps_size());
 }
 
@@ -106,25 +105,9 @@ void TrapManager::RemoveTraps(const msg::DestroyTraps_S2C* traps)
         return;
     }
     // The traps that stand now go by their entities, and not those that the server makes again under their
-    // ids next. A trap still waiting to be made is not made, and its id is not queued, since the request
-    // would take the next trap made under it; any other id goes by its id.
+    // ids next; a trap still waiting to be made is not made.
     const std::vector<std::uint32_t> ids(traps->traps().begin(), traps->traps().end());
-    std::vector<std::uint32_t> settled;
-    for (const std::uint32_t uniqueID : ids)
-    {
-        if (State().pending.Cancel(uniqueID))
-            settled.push_back(uniqueID);
-    }
-    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
-    {
-        const std::vector<std::uint32_t> stood = EntityRemoveManager::RemoveStanding(Description(), ids);
-        settled.insert(settled.end(), stood.begin(), stood.end());
-        for (const std::uint32_t uniqueID : ids)
-        {
-            if (std::ranges::find(settled, uniqueID) == settled.end())
-                system->RemoveTrap(uniqueID);
-        }
-    }
+    State().pending.Destroy(ids);
     Decrease(traps->traps_size());
 }
 
@@ -132,9 +115,9 @@ void TrapManager::RemoveTrap(std::uint32_t uniqueID)
 {
     if (uniqueID == 0)
         return;
-    if (const TrapSystem* const system = EntityWorldManager::TryGetSystem<TrapSystem>())
+    if (EntityWorldManager::TryGetSystem<TrapSystem>() != nullptr)
     {
-        system->RemoveTrap(uniqueID);
+        State().pending.Destroy({&uniqueID, 1});
         Decrease(1);
     }
 }

@@ -63,11 +63,14 @@ public:
     /// The count never falls below 0.
     static void Decrease(int count);
 
-    /// Hands the message to the creator and counts every entry, made or not.
+    /// Hands the message to the creator, each trap in the place of one that still stands under its id, and
+    /// counts every entry, made or not.
     static void AddTraps(const msg::CreateTraps_S2C* traps);
-    /// Queues the removal of each listed trap, or cancels its creation while it waits to be made, and lowers
-    /// the count by the number of entries.
+    /// Queues the removal of each listed trap, naming the trap that stands under the id so that one made
+    /// again under it meanwhile stays, or cancels its creation while it waits to be made; lowers the count by
+    /// the number of entries.
     static void RemoveTraps(const msg::DestroyTraps_S2C* traps);
+    /// The same for one trap; nothing while the world has no trap system.
     static void RemoveTrap(std::uint32_t uniqueID);
     /// Sets the trap off as if the target had come into its trigger radius; the server is not told.
     static void TriggerTrap(std::int32_t trapConfigID, std::uint32_t trapUniqueID,

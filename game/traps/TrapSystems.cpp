@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Orvane
@@ -274,15 +275,25 @@ void TrapRemoveSystem::OnUpdate()
     Buffer<TrapRemoveBufElement>* const mailbox = m_RemoveQuery.Singleton<TrapRemoveBufElement>();
     if (!mailbox || mailbox->empty())
         return;
+    std::unordered_set<Entity> named;
+    for (const TrapRemoveBufElement& request : *mailbox)
+    {
+        if (request.entity)
+            named.insert(request.entity);
+    }
     std::unordered_map<std::uint32_t, Entity> traps;
     traps.reserve(static_cast<std::size_t>(count));
-    m_TrapQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
-        traps.try_emplace(uniqueID.identify, entity);
-    });
     const CommandBuffer commands = EndOfSimulationCommands();
+    m_TrapQuery.ForEach([&](Entity entity, const UniqueIDComponent& uniqueID) {
+        if (named.contains(entity))
+            commands.SetEnabled<RemoveTag>(entity, true);
+        else
+            traps.try_emplace(uniqueID.identify, entity);
+    });
     Drain<TrapRemoveBufElement>(Entities(), m_RemoveQuery.SingletonEntity(), "trap removal",
                                 [&](const TrapRemoveBufElement& request) {
-                                    const auto found = traps.find(request.uniqueID);
+                                    const auto found =
+                                        request.entity ? traps.end() : traps.find(request.uniqueID);
                                     if (found != traps.end())
                                         commands.SetEnabled<RemoveTag>(found->second, true);
                                 });

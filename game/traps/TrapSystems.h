@@ -98,8 +98,9 @@ private:
     Engine::Query<StaticParamComponent> m_ParamQuery{*this, Engine::Required};
 };
 
-/// Switches `RemoveTag` on, at the end of the simulation, for each trap whose unique id is queued for
-/// removal, and empties the queue. Ids of no live trap are dropped; while no trap exists they wait.
+/// Switches `RemoveTag` on, at the end of the simulation, for each trap queued for removal, by its entity or
+/// else by its unique id, and empties the queue. A request whose entity is no longer a live trap, or whose id
+/// no live trap other than a named one carries, is dropped; while no trap exists they wait.
 class TrapRemoveSystem final : public Engine::System
 {
 public:

@@ -19,16 +19,17 @@ using namespace Engine;
 
 void FieldItems::Replace(const msg::CreateItems_S2C& batch)
 {
+    // The batch before also holds the items that still wait to be made.
+    std::vector<std::uint32_t> before = ItemManager::Waiting();
     if (EntityWorldManager::Initialized())
     {
         // Items already on their way off (picked up) were counted off when they were taken.
-        std::vector<std::uint32_t> lying;
         Query<const UniqueIDComponent, const ItemTag, Without<RemoveTag>>(
             EntityWorldManager::GetEntityManager())
-            .ForEach([&](const UniqueIDComponent& identity) { lying.push_back(identity.identify); });
-        for (const std::uint32_t uniqueID : lying)
-            ItemManager::RemoveItem(uniqueID);
+            .ForEach([&](const UniqueIDComponent& identity) { before.push_back(identity.identify); });
     }
+    for (const std::uint32_t uniqueID : before)
+        ItemManager::RemoveItem(uniqueID);
     FieldKnapsack::Offer(batch);
     ItemManager::AddItems(&batch);
 }

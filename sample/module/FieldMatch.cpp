@@ -49,6 +49,7 @@
 #include "game/targets/QuadrantMatchingSystem.h"
 #include "game/targets/QuadrantSystem.h"
 #include "game/traps/TrapBehaviors.h"
+#include "game/traps/TrapManager.h"
 #include "game/traps/TrapSystems.h"
 #include "game/weapons/WeaponBehaviour.h"
 #include "kernel/boot/DriverAssistant.h"
@@ -241,6 +242,8 @@ void FieldMatch::Exit()
     if (state.askingForBulletIDs)
         BulletIdentifyManager::Exit();
     FieldFlags::Stop();
+    // The traps' count and waiting creations are the field's; the creator drops what still waits.
+    TrapManager::Exit();
     EntityNoDrawCreator::Exit();
     FieldLooks::Exit();
     state = {};

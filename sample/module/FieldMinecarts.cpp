@@ -10,7 +10,6 @@
 #include "game/ground/movement/MoveComponents.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "game/ground/targets/TargetComponent.h"
-#include "game/root/access/EntityCommonManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
@@ -25,15 +24,11 @@ using namespace Engine;
 namespace
 {
 
-/// The minecart that stands under a unique id, not yet marked for removal.
+/// The minecart that stands under a unique id, whose removal is not asked for yet.
 Entity StandingMinecart(EntityManager& entities, std::uint32_t uniqueID)
 {
-    Entity entity;
-    Vector3 position;
-    if (uniqueID == 0 || !EntityCommonManager::QueryEntity(uniqueID, entity, position))
-        return {};
-    return entities.Has<MinecartComponent>(entity) && entities.Has<LocalTransform>(entity) ? entity
-                                                                                           : Entity{};
+    const Entity entity = MineManager::StandingMinecart(uniqueID);
+    return entity && entities.Has<LocalTransform>(entity) ? entity : Entity{};
 }
 
 /// How often a minecart that this client runs is checked for a transform to send, as when it is made.

@@ -211,28 +211,23 @@ void EntityRemoveManager::Release(const QueryDescription& description)
     EntityRemoveSystem::DestroyEntities(description);
 }
 
-std::vector<std::uint32_t> EntityRemoveManager::RemoveStanding(const QueryDescription& description,
-                                                               std::span<const std::uint32_t> uniqueIDs)
+std::vector<EntityRemoveManager::Standing> EntityRemoveManager::StandingUnder(
+    const QueryDescription& description, std::span<const std::uint32_t> uniqueIDs)
 {
-    std::vector<std::uint32_t> removed;
+    std::vector<Standing> standing;
     if (uniqueIDs.empty() || !EntityWorldManager::Initialized())
-        return removed;
+        return standing;
     const boost::unordered_flat_set<std::uint32_t> wanted(uniqueIDs.begin(), uniqueIDs.end());
     EntityManager& entities = EntityWorldManager::GetEntityManager();
-    std::vector<Entity> standing;
     for (const Entity entity : EntityQuery(entities, description).ToEntities())
     {
         const UniqueIDComponent* const id = entities.Find<UniqueIDComponent>(entity);
         // One asked for already in this frame is no longer standing, and is not counted off twice.
         if (id != nullptr && wanted.contains(id->identify) && entities.Has<RemoveTag>(entity) &&
             !EntityRemoveSystem::RemovalAsked(entity))
-        {
-            standing.push_back(entity);
-            removed.push_back(id->identify);
-        }
+            standing.push_back({id->identify, entity});
     }
-    Remove(standing);
-    return removed;
+    return standing;
 }
 
 bool EntityRemoveManager::HasMailbox()

@@ -102,12 +102,18 @@ public:
     /// Destroys at once every entity that matches.
     static void Release(const Engine::QueryDescription& description);
 
-    /// Asks for the removal of every entity that matches and carries one of the unique ids, by its entity, as
-    /// a creation under ids that entities still stand under does before it makes the new ones, so that two
-    /// never stand under one id: the ids of those asked for, one for each. An entity whose removal is asked
-    /// already is not asked for again. Nothing while the world is not initialised.
-    static std::vector<std::uint32_t> RemoveStanding(const Engine::QueryDescription& description,
-                                                     std::span<const std::uint32_t> uniqueIDs);
+    /// An entity that stands under a unique id.
+    struct Standing
+    {
+        std::uint32_t uniqueID = 0;
+        Engine::Entity entity;
+    };
+
+    /// Every entity that matches and carries one of the unique ids and whose removal is not asked for yet, in
+    /// the order of the query; an id may be carried by more than one. None while the world is not
+    /// initialised.
+    static std::vector<Standing> StandingUnder(const Engine::QueryDescription& description,
+                                               std::span<const std::uint32_t> uniqueIDs);
 
     /// The remove mailbox entity, or null.
     static Engine::Entity MailboxEntity() { return ms_Entity; }

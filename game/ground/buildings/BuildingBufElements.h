@@ -58,7 +58,7 @@ struct BuildingSendBufElement
     std::uint32_t targetUniqueID = 0;
 };
 
-/// A building to be removed: the live building `building` of the unique id, or with the null entity the one
+/// A building to be removed: the live building `entity` of the unique id, or with the null entity the one
 /// that carries the id when the request is served. Naming the entity removes the building that stood when the
 /// request was made, and not one made again under the same id meanwhile.
 struct BuildingRemoveBufElement
@@ -66,9 +66,9 @@ struct BuildingRemoveBufElement
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
-    Engine::Entity building;
+    Engine::Entity entity;
 
-    void VisitEntities(auto visit) { visit(building); }
+    void VisitEntities(auto visit) { visit(entity); }
 };
 
 /// A candidate target of the view detection as it stood this frame.

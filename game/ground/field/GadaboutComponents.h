@@ -17,12 +17,16 @@ struct GadaboutStateComponent
     float attackDistSq = 0.0f;
 };
 
-/// A wandering monster to be removed, by unique id.
+/// A wandering monster to be removed: the live one `entity` of the unique id, or with the null entity the one
+/// that carries the id when the request is served.
 struct GadaboutRemoveBufElement
 {
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
+    Engine::Entity entity;
+
+    void VisitEntities(auto visit) { visit(entity); }
 };
 
 } // namespace Orvane

@@ -85,12 +85,16 @@ struct MinecartAdjustBufElement
     std::int32_t level = 0;
 };
 
-/// A minecart to remove, by unique id.
+/// A minecart to be removed: the live one `entity` of the unique id, or with the null entity the one that
+/// carries the id when the request is served.
 struct MinecartRemoveBufElement
 {
     static constexpr auto Kind = Engine::ComponentKind::Buffer;
 
     std::uint32_t uniqueID = 0;
+    Engine::Entity entity;
+
+    void VisitEntities(auto visit) { visit(entity); }
 };
 
 } // namespace Orvane

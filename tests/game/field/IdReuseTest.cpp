@@ -12,14 +12,9 @@
 #include "game/traps/TrapBufElements.h"
 #include "game/traps/TrapComponents.h"
 #include "game/traps/TrapManager.h"
-#include "kernel/net/NetBytesReceiveManager.h"
-#include "kernel/net/NetDataWrapper.h"
-#include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
-#include "sample/module/FieldContent.h"
-#include "sample/server/FieldFeed.h"
-#include "sample/server/MatchContent.h"
+#include "tests/game/field/JoinMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -76,15 +71,7 @@ private:
     Query<TrapRemoveBufElement> m_Traps{*this};
 };
 
-/// A small match: its turrets are the ones that the server destroys and makes again.
-constexpr Bench::MatchSize mc_Size{.units = 200,
-                                   .turrets = 16,
-                                   .traps = 4,
-                                   .flags = 2,
-                                   .monsters = 4,
-                                   .minecarts = 2,
-                                   .bullets = 50,
-                                   .fish = 10};
+constexpr Bench::MatchSize mc_Size = mc_ReuseSize;
 constexpr int mc_Cycles = 12;
 constexpr int mc_CycleFrames = 30;
 
@@ -119,41 +106,22 @@ Cycles Play(Order order, bool fresh)
         return played;
     }
     auto& counter = EntityWorldManager::GetWorld().GetOrCreateSystem<ReportCountSystem>();
-    const Bench::MatchLayout layout(mc_Size);
-    std::vector<std::uint32_t> standing;
-    standing.reserve(static_cast<std::size_t>(mc_Size.turrets));
-    for (int index = 0; index < mc_Size.turrets; ++index)
-        standing.push_back(Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(index));
-    std::uint32_t nextFresh = Sample::FieldFeed::mc_FirstOwnedID + 10'000;
+    std::vector<std::uint32_t> standing = JoinIDs::From(JoinIDs::mc_Turrets, mc_Size.turrets);
+    std::uint32_t nextFresh = JoinIDs::mc_Turrets + 10'000;
 
-    const auto serve = [](std::uint16_t netID, const auto& message) {
-        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
-                                            NetDataWrapper::Encode(netID, message));
-    };
     const auto destroy = [&] {
         msg::DestroyBuildings_S2C message;
         for (const std::uint32_t id : standing)
             message.add_buildings(id);
-        serve(msg::ID_DestroyBuildings_S2C, message);
+        Serve(msg::ID_DestroyBuildings_S2C, message);
     };
     const auto create = [&] {
-        msg::CreateBuildings_S2C message;
-        for (std::size_t index = 0; index < standing.size(); ++index)
+        if (fresh)
         {
-            if (fresh)
-                standing[index] = nextFresh++;
-            msg::NetMsgBuilding& building = *message.add_buildings();
-            const Vector2Int cell = match.Ground().Cell(layout.turrets[index], 0);
-            building.set_uniqueid(standing[index]);
-            building.set_buildingid(index % 2 == 0 ? Sample::MatchContent::mc_BlueTurret
-                                                   : Sample::MatchContent::mc_RedTurret);
-            building.set_buildinglevel(1);
-            building.set_influence(index % 2 == 0 ? 1 : 2);
-            building.mutable_gridpos()->set_x(cell.x);
-            building.mutable_gridpos()->set_y(cell.y);
-            building.mutable_rotation()->set_w(1.0f);
+            for (std::uint32_t& id : standing)
+                id = nextFresh++;
         }
-        serve(msg::ID_CreateBuildings_S2C, message);
+        Serve(msg::ID_CreateBuildings_S2C, TurretsUnder(match, standing));
     };
 
     for (int frame = 0; frame < mc_CycleFrames; ++frame)
@@ -262,57 +230,21 @@ Exchanged PlayExchange(const Exchange& exchange)
         return played;
     }
     auto& mailboxes = EntityWorldManager::GetWorld().GetOrCreateSystem<MailboxCountSystem>();
-    const Bench::MatchLayout layout(mc_Size);
-    const auto serve = [](std::uint16_t netID, const auto& message) {
-        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
-                                            NetDataWrapper::Encode(netID, message));
-    };
-    // The join's turrets have the first ids, and its traps those after them.
-    const auto turretID = [](std::size_t index) {
-        return Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(index);
-    };
-    const auto trapID = [&](std::size_t index) {
-        return turretID(static_cast<std::size_t>(mc_Size.turrets) + index);
-    };
+    const std::vector<std::uint32_t> turrets = JoinIDs::From(JoinIDs::mc_Turrets, mc_Size.turrets);
+    const std::vector<std::uint32_t> traps = JoinIDs::From(JoinIDs::mc_Traps, mc_Size.traps);
     const auto create = [&] {
-        msg::CreateBuildings_S2C buildings;
-        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.turrets); ++index)
-        {
-            msg::NetMsgBuilding& building = *buildings.add_buildings();
-            const Vector2Int cell = match.Ground().Cell(layout.turrets[index], 0);
-            building.set_uniqueid(turretID(index));
-            building.set_buildingid(index % 2 == 0 ? Sample::MatchContent::mc_BlueTurret
-                                                   : Sample::MatchContent::mc_RedTurret);
-            building.set_buildinglevel(1);
-            building.set_influence(index % 2 == 0 ? 1 : 2);
-            building.mutable_gridpos()->set_x(cell.x);
-            building.mutable_gridpos()->set_y(cell.y);
-            building.mutable_rotation()->set_w(1.0f);
-        }
-        serve(msg::ID_CreateBuildings_S2C, buildings);
-        msg::CreateTraps_S2C traps;
-        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
-        {
-            msg::NetMsgTrap& trap = *traps.add_traps();
-            const Vector2Int cell = match.Ground().Cell(layout.traps[index], 0);
-            trap.set_uniqueid(trapID(index));
-            trap.set_trapid(index % 2 == 0 ? Sample::FieldContent::mc_SlowTrap
-                                           : Sample::FieldContent::mc_SpyTrap);
-            trap.set_influence(index % 4 < 2 ? 1 : 2);
-            trap.mutable_gridpos()->set_x(cell.x);
-            trap.mutable_gridpos()->set_y(cell.y);
-        }
-        serve(msg::ID_CreateTraps_S2C, traps);
+        Serve(msg::ID_CreateBuildings_S2C, TurretsUnder(match, turrets));
+        Serve(msg::ID_CreateTraps_S2C, TrapsUnder(match, traps));
     };
     const auto destroy = [&] {
         msg::DestroyBuildings_S2C buildings;
-        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.turrets); ++index)
-            buildings.add_buildings(turretID(index));
-        serve(msg::ID_DestroyBuildings_S2C, buildings);
-        msg::DestroyTraps_S2C traps;
-        for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
-            traps.add_traps(trapID(index));
-        serve(msg::ID_DestroyTraps_S2C, traps);
+        for (const std::uint32_t id : turrets)
+            buildings.add_buildings(id);
+        Serve(msg::ID_DestroyBuildings_S2C, buildings);
+        msg::DestroyTraps_S2C destroyed;
+        for (const std::uint32_t id : traps)
+            destroyed.add_traps(id);
+        Serve(msg::ID_DestroyTraps_S2C, destroyed);
     };
     const auto settle = [&] {
         for (int frame = 0; frame < mc_CycleFrames; ++frame)
@@ -390,43 +322,17 @@ TEST(BuildingIdReuseTest, TrapsAndGadaboutsMadeAgainOverTheStandingOnesTakeTheir
     Clock::Freeze(DateTime(2024, 5, 8, 15, 30, 0, DateTimeKind::Utc));
     Bench::Match match(mc_Size);
     ASSERT_TRUE(match.Ready());
-    const Bench::MatchLayout layout(mc_Size);
-    // The join's traps and monsters have the ids after the turrets', in the order of the layout.
-    std::uint32_t next = Sample::FieldFeed::mc_FirstOwnedID + static_cast<std::uint32_t>(mc_Size.turrets);
-    msg::CreateTraps_S2C traps;
-    for (std::size_t index = 0; index < static_cast<std::size_t>(mc_Size.traps); ++index)
-    {
-        msg::NetMsgTrap& trap = *traps.add_traps();
-        const Vector2Int cell = match.Ground().Cell(layout.traps[index], 0);
-        trap.set_uniqueid(next++);
-        trap.set_trapid(index % 2 == 0 ? Sample::FieldContent::mc_SlowTrap
-                                       : Sample::FieldContent::mc_SpyTrap);
-        trap.set_influence(index % 4 < 2 ? 1 : 2);
-        trap.mutable_gridpos()->set_x(cell.x);
-        trap.mutable_gridpos()->set_y(cell.y);
-    }
-    msg::CreateGadabouts_S2C gadabouts;
-    for (const Vector3& position : layout.monsters)
-    {
-        msg::NetMsgGadabout& gadabout = *gadabouts.add_gadabouts();
-        gadabout.set_uniqueid(next++);
-        gadabout.set_configid(Sample::FieldContent::mc_Monster);
-        gadabout.set_level(1);
-        gadabout.set_influence(Sample::MatchContent::mc_Wild);
-        gadabout.mutable_position()->set_x(position.x);
-        gadabout.mutable_position()->set_y(position.y);
-        gadabout.mutable_position()->set_z(position.z);
-    }
+    const msg::CreateTraps_S2C traps = TrapsUnder(match, JoinIDs::From(JoinIDs::mc_Traps, mc_Size.traps));
+    const msg::CreateGadabouts_S2C gadabouts =
+        MonstersUnder(JoinIDs::From(JoinIDs::mc_Monsters, mc_Size.monsters));
     for (int frame = 0; frame < mc_CycleFrames; ++frame)
         match.Frame();
     const int entities = EntityWorldManager::GetEntityManager().Count();
     const int counted = TrapManager::TrapCount();
     for (int cycle = 0; cycle < 4; ++cycle)
     {
-        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
-                                            NetDataWrapper::Encode(msg::ID_CreateTraps_S2C, traps));
-        NetBytesReceiveManager::AddNetBytes(NetworkConnectors::SOCKET_ID,
-                                            NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, gadabouts));
+        Serve(msg::ID_CreateTraps_S2C, traps);
+        Serve(msg::ID_CreateGadabouts_S2C, gadabouts);
         for (int frame = 0; frame < mc_CycleFrames; ++frame)
             match.Frame();
         EXPECT_EQ(Bench::CountOf(ComponentType::Of<TrapComponent>()), static_cast<std::size_t>(mc_Size.traps))

@@ -235,8 +235,12 @@ TEST_F(TrapTest, AHiddenSpyIsIgnoredUntilItsStatusChangesAndThenTriggersOnce)
     destroy.add_traps(32);
     TrapManager::RemoveTraps(&destroy);
     EXPECT_EQ(TrapManager::TrapCount(), 0) << "lowered by every entry";
-    EXPECT_TRUE(Entities().Singleton<TrapRemoveBufElement>()->empty())
-        << "the traps that stand go by their entities, not by ids that a trap made again may carry";
+    std::vector<Entity> named;
+    for (const TrapRemoveBufElement& request : *Entities().Singleton<TrapRemoveBufElement>())
+        named.push_back(request.entity);
+    EXPECT_THAT(named, testing::UnorderedElementsAre(trap, spyTrap))
+        << "the traps that stand go by their entities, not by ids that a trap made again may carry; id 0 is "
+           "not queued";
     StepFrames(1, 0.1);
     StepFrames(2, 0.1);
     EXPECT_FALSE(Entities().Exists(trap));
