@@ -1,7 +1,9 @@
+// The feed itself: what the server owns and how it ticks, the table of the kinds of message that clients
+// send, and how each frame reaches the row of its kind and is checked there.
+
 #include "sample/server/FieldFeed.h"
 
 #include "engine/base/Numeric.h"
-#include "engine/math/Rotation.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
@@ -10,12 +12,14 @@
 #include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Orvane::Sample
 {
