@@ -299,7 +299,7 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
         request.set_userid(flooder.player);
         request.set_idcount(10);
         request.GetReflection()->MutableUnknownFields(&request)->AddLengthDelimited(
-            99, std::string(60 * 1024, 'x'));
+            99, std::string(std::size_t{60} * 1024, 'x'));
         return FrameOf(msg::ID_GetBulletIDRange_C2S, request);
     }
     return TransformOf(flooder.player, static_cast<float>(index % 5));
@@ -435,6 +435,7 @@ int Run(int argumentCount, char** arguments)
     std::vector<std::jthread> threads;
     std::atomic<std::size_t> sent = 0;
     std::atomic<int> dropped = 0;
+    threads.reserve(static_cast<std::size_t>(clients) * 2);
     for (int index = 0; index < (kind == "reconnects" ? clients : 0); ++index)
     {
         // Joins, spends a burst and leaves, again and again; a join that the server turns away is tried
