@@ -3,15 +3,21 @@
 // the match's pace, how many of the field's transforms still reach that client, and how much it logs.
 //
 //   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--units 200]
-//                              [--kind transforms|hits|shots|bullets|connections|join-leave]
+//                              [--kind
+//                              transforms|hits|shots|bullets|connections|join-leave|honest|reconnects|big]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
 // Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
 // the server takes those within its weapon's reach and passes them on. With `connections`, each flooder
 // instead opens RATE connections a second that never join, and holds the last two open. With `join-leave`,
 // each flooder connects, asks the time, which joins the field, and closes with a reset at once, up to RATE
-// times a second. After the flood the steady client asks the time once more and a new client joins, each
-// timed, and the server is stopped with SIGTERM, which is timed too.
+// times a second. With `honest`, each stays within every limit of the server, whatever RATE says: each second
+// its player's move ten times and 20 each of hits, shots, bullets and hit hints. With `reconnects`, each
+// flooder instead joins, sends a burst of 40 each of shots, bullets, hit hints and events of a turret, leaves
+// and comes again, as fast as it can. With `big`, each sends by turns its player's move 1500 times in one
+// frame and a bullet id request padded to 60 KiB with a field that the server does not know, RATE frames a
+// second (the port reads 100). After the flood the steady client asks the time once more and a new client
+// joins, each timed, and the server is stopped with SIGTERM, which is timed too.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -332,7 +338,65 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
         unit->set_posz(start.z);
         return FrameOf(msg::ID_SyncBulletUnit_C2S, bullet);
     }
+    if (kind == "hints")
+    {
+        msg::SyncHitHint_C2S hint;
+        hint.mutable_data()->set_ownerid(flooder.player);
+        return FrameOf(msg::ID_SyncHitHint_C2S, hint);
+    }
+    if (kind == "big" && index % 2 == 0)
+    {
+        msg::SyncTransforms_C2S moves;
+        const Bytes one = TransformAt(flooder.player, start);
+        moves.ParseFromArray(one.data() + 6, static_cast<int>(one.size() - 6));
+        for (int copy = 1; copy < 1500; ++copy)
+            *moves.add_transforms() = moves.transforms(0);
+        return FrameOf(msg::ID_SyncTransforms_C2S, moves);
+    }
+    if (kind == "big")
+    {
+        msg::GetBulletIDRange_C2S request;
+        request.set_userid(flooder.player);
+        request.set_idcount(10);
+        request.GetReflection()->MutableUnknownFields(&request)->AddLengthDelimited(
+            99, std::string(std::size_t{60} * 1024, 'x'));
+        return FrameOf(msg::ID_GetBulletIDRange_C2S, request);
+    }
     return TransformOf(flooder.player, static_cast<float>(index % 5));
+}
+
+/// What a flooder of `reconnects` sends in each of its connections: a whole burst of each kind that reaches
+/// the others.
+Bytes ReconnectBurst(const Joined& joined)
+{
+    const Engine::Vector3 start = Sample::FieldLayout::StartOf(joined.player);
+    Bytes burst;
+    const auto add = [&burst](const Bytes& frame) { burst.insert(burst.end(), frame.begin(), frame.end()); };
+    add(TransformAt(joined.player, start));
+    for (int index = 0; index < 40; ++index)
+    {
+        for (const char* kind : {"shots", "bullets", "hints"})
+            add(FloodFrame(kind, joined, index));
+        msg::SyncBuildingBehavior_C2S event;
+        event.mutable_behavior()->set_buildinguniqueid(joined.turret);
+        event.mutable_behavior()->set_targetuniqueid(joined.player);
+        event.mutable_behavior()->set_eventtype(1);
+        add(FrameOf(msg::ID_SyncBuildingBehavior_C2S, event));
+    }
+    return burst;
+}
+
+/// What a flooder of `honest` sends each tenth of a second: within every rate of the server and the port.
+Bytes HonestTenth(const Joined& joined, int tenth)
+{
+    Bytes batch = TransformAt(joined.player, Sample::FieldLayout::StartOf(joined.player));
+    for (int index = 2 * tenth; index < 2 * tenth + 2; ++index)
+        for (const char* kind : {"hits", "shots", "bullets", "hints"})
+        {
+            const Bytes frame = FloodFrame(kind, joined, index);
+            batch.insert(batch.end(), frame.begin(), frame.end());
+        }
+    return batch;
 }
 
 /// The value below which `share` of the sorted values lie, by the nearest rank; 0 for none.
@@ -361,7 +425,8 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
-        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave"}));
+        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave",
+                               "honest", "reconnects", "big"}));
     commandLine.add_option("--units", units, "The units on the server's field")
         ->check(CLI::Range(1, Sample::FieldLayout::mc_MostUnits));
     CLI11_PARSE(commandLine, argumentCount, arguments);
@@ -381,7 +446,7 @@ int Run(int argumentCount, char** arguments)
     std::deque<Clock::time_point> asked;
     std::vector<Joined> flooders;
     std::set<std::uint32_t> players{steady.player};
-    for (int index = 0; index < clients; ++index)
+    for (int index = 0; index < (kind == "reconnects" ? 0 : clients); ++index)
     {
         flooders.push_back(Join(server.Port()));
         players.insert(flooders.back().player);
@@ -392,10 +457,23 @@ int Run(int argumentCount, char** arguments)
         flooder.stream->Write(TransformAt(flooder.player, Sample::FieldLayout::StartOf(flooder.player)));
         flooder.target = NearestOpponent(flooder.player, players);
     }
-    // The transforms of what the server walks itself, and not the clients' that it relays.
+    // The transforms of what the server walks itself, and not the clients' that it relays; and every frame
+    // that the steady client hears, with its bytes.
     std::atomic<std::size_t> fed = 0;
+    std::atomic<std::size_t> heard = 0;
+    std::atomic<std::size_t> heardBytes = 0;
+    // Of those, the reports of other clients that the server passed on, but their moves.
+    std::atomic<std::size_t> relayed = 0;
+    const std::set<std::uint16_t> reports = {msg::ID_SyncWeaponUnit_S2C,        msg::ID_SyncChangeWeapon_S2C,
+                                             msg::ID_SyncBulletHit_S2C,         msg::ID_SyncTrapState_S2C,
+                                             msg::ID_SyncBulletUnits_S2C,       msg::ID_SyncHitHint_S2C,
+                                             msg::ID_SyncBuildingBehaviors_S2C, msg::ID_UpgradeMinecart_S2C,
+                                             msg::ID_FactorySwitch_S2C,         msg::ID_OccupyFlag_S2C};
     std::jthread steadyReader([&] {
         ReadFrames(*steady.stream, *steady.pending, [&](std::uint16_t id, std::string_view body) {
+            heard += 1;
+            heardBytes += body.size() + 6;
+            relayed += reports.contains(id) ? 1 : 0;
             if (id == msg::ID_SyncTransforms_S2C)
             {
                 msg::SyncTransforms_S2C transforms;
@@ -422,6 +500,30 @@ int Run(int argumentCount, char** arguments)
     std::vector<std::jthread> storms;
     std::atomic<std::size_t> sent = 0;
     std::atomic<int> dropped = 0;
+    threads.reserve(static_cast<std::size_t>(clients) * 2);
+    for (int index = 0; index < (kind == "reconnects" ? clients : 0); ++index)
+    {
+        // Joins, spends a burst and leaves, again and again; a join that the server turns away is tried
+        // again.
+        threads.emplace_back([&] {
+            while (!stop)
+            {
+                try
+                {
+                    const Joined again = Join(server.Port());
+                    const Bytes burst = ReconnectBurst(again);
+                    again.stream->Write(burst);
+                    sent += 161;
+                    again.stream->Close();
+                }
+                catch (const std::exception&)
+                {
+                    ++dropped;
+                    std::this_thread::sleep_for(10ms);
+                }
+            }
+        });
+    }
     for (const Joined& flooder : flooders)
     {
         threads.emplace_back([flooder] {
@@ -476,21 +578,47 @@ int Run(int argumentCount, char** arguments)
             });
             continue;
         }
+        if (kind == "honest")
+        {
+            threads.emplace_back([&, flooder] {
+                std::array<Bytes, 10> tenths;
+                for (int tenth = 0; tenth < 10; ++tenth)
+                    tenths[static_cast<std::size_t>(tenth)] = HonestTenth(flooder, tenth);
+                Clock::time_point next = Clock::now();
+                try
+                {
+                    for (std::size_t tenth = 0; !stop; tenth = (tenth + 1) % tenths.size())
+                    {
+                        flooder.stream->Write(tenths[tenth]);
+                        sent += 9;
+                        next += 100ms;
+                        std::this_thread::sleep_until(next);
+                    }
+                }
+                catch (const Engine::TcpError&)
+                {
+                    ++dropped;
+                }
+            });
+            continue;
+        }
         threads.emplace_back([&, flooder] {
-            // Ten frames every 10 ms, in one write.
+            // Ten frames every 10 ms, in one write; `big` takes turns between two bursts.
             const int batch = std::max(rate / 100, 1);
-            Bytes burst;
-            for (int frame = 0; frame < batch; ++frame)
-            {
-                const Bytes one = FloodFrame(kind, flooder, frame);
-                burst.insert(burst.end(), one.begin(), one.end());
-            }
+            std::array<Bytes, 2> bursts;
+            for (int turn = 0; turn < (kind == "big" ? 2 : 1); ++turn)
+                for (int frame = 0; frame < batch; ++frame)
+                {
+                    const Bytes one = FloodFrame(kind, flooder, frame + turn * batch);
+                    bursts[static_cast<std::size_t>(turn)].insert(
+                        bursts[static_cast<std::size_t>(turn)].end(), one.begin(), one.end());
+                }
             Clock::time_point next = Clock::now();
             try
             {
-                while (!stop)
+                for (std::size_t turn = 0; !stop; turn = kind == "big" ? 1 - turn : 0)
                 {
-                    flooder.stream->Write(burst);
+                    flooder.stream->Write(bursts[turn]);
                     sent += static_cast<std::size_t>(batch);
                     next += 10ms;
                     std::this_thread::sleep_until(next);
@@ -505,14 +633,21 @@ int Run(int argumentCount, char** arguments)
 
     fmt::print("{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle\n", clients,
                kind, rate, seconds, idleMiB);
-    fmt::print("{:>5} {:>9} {:>6} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8}\n", "s", "RSS MiB", "fds",
-               "median ms", "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB");
+    fmt::print("{:>5} {:>9} {:>6} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8} {:>9} {:>9} {:>10}\n", "s",
+               "RSS MiB", "fds", "median ms", "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB", "heard/s",
+               "KiB/s", "relayed/s");
     const Clock::time_point start = Clock::now();
     Clock::time_point nextMove = start;
     Clock::time_point nextAsk = start;
     Clock::time_point nextLine = start + 5s;
     std::size_t lastFed = 0;
     std::size_t lastSent = 0;
+    std::size_t lastHeard = 0;
+    std::size_t lastHeardBytes = 0;
+    std::size_t lastRelayed = 0;
+    const std::size_t heardBefore = heard;
+    const std::size_t relayedBefore = relayed;
+    const std::size_t heardBytesBefore = heardBytes;
     double worstRss = 0.0;
     double worstAnswer = 0.0;
     // Every answer of the run, for its median and 95th percentile.
@@ -557,12 +692,22 @@ int Run(int argumentCount, char** arguments)
                 worstAnswer = std::max(worstAnswer, worst);
                 const std::size_t fedNow = fed;
                 const std::size_t sentNow = sent;
+                const std::size_t heardNow = heard;
+                const std::size_t heardBytesNow = heardBytes;
+                const std::size_t relayedNow = relayed;
                 fmt::print(
-                    "{:>5.0f} {:>9.1f} {:>6} {:>11.2f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f}\n",
+                    "{:>5.0f} {:>9.1f} {:>6} {:>11.2f} {:>11.2f} {:>11.2f} {:>10.1f} {:>11.0f} {:>8.2f} "
+                    "{:>9.0f} {:>9.1f} {:>10.0f}\n",
                     std::chrono::duration<double>(now - start).count(), rss, server.Descriptors(), median,
                     p95, worst, static_cast<double>(fedNow - lastFed) / 5.0,
                     static_cast<double>(sentNow - lastSent) / 5.0,
-                    static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+                    static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0),
+                    static_cast<double>(heardNow - lastHeard) / 5.0,
+                    static_cast<double>(heardBytesNow - lastHeardBytes) / (5.0 * 1024.0),
+                    static_cast<double>(relayedNow - lastRelayed) / 5.0);
+                lastRelayed = relayedNow;
+                lastHeard = heardNow;
+                lastHeardBytes = heardBytesNow;
                 std::fflush(stdout);
                 lastFed = fedNow;
                 lastSent = sentNow;
@@ -580,6 +725,12 @@ int Run(int argumentCount, char** arguments)
     std::ranges::sort(everyAnswer);
     fmt::print("answers over the run: median {:.2f} ms, p95 {:.2f} ms, of {}\n", Quantile(everyAnswer, 0.5),
                Quantile(everyAnswer, 0.95), everyAnswer.size());
+    const double ran = std::chrono::duration<double>(Clock::now() - start).count();
+    fmt::print(
+        "the steady client heard {:.0f} frames a second, {:.1f} KiB/s, {:.0f} of them relayed reports\n",
+        static_cast<double>(heard - heardBefore) / ran,
+        static_cast<double>(heardBytes - heardBytesBefore) / (1024.0 * ran),
+        static_cast<double>(relayed - relayedBefore) / ran);
     fmt::print("worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB\n",
                worstRss, worstAnswer, dropped.load(),
                static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));

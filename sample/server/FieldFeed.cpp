@@ -1,7 +1,9 @@
+// The feed itself: what the server owns and how it ticks, the table of the kinds of message that clients
+// send, and how each frame reaches the row of its kind and is checked there.
+
 #include "sample/server/FieldFeed.h"
 
 #include "engine/base/Numeric.h"
-#include "engine/math/Rotation.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
@@ -10,12 +12,14 @@
 #include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
+#include <google/protobuf/descriptor.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Orvane::Sample
 {
@@ -138,6 +142,8 @@ void FieldFeed::Disconnected(int client)
         PickWaypoint(*unit);
     }
     const bool freed = found->second.joined;
+    if (const auto budget = m_Budgets.find(found->second.player); budget != m_Budgets.end())
+        budget->second.Release(m_Now);
     m_Clients.erase(found);
     for (auto& [uniqueID, relay] : m_Relays)
     {
@@ -146,7 +152,14 @@ void FieldFeed::Disconnected(int client)
     }
     HandMinecarts();
     if (freed)
+    {
         JoinWaiting();
+        for (const auto& [id, client] : m_Clients)
+        {
+            if (client.joined)
+                m_Budgets[client.player].Hold(m_Now);
+        }
+    }
 }
 
 bool FieldFeed::Admits(int client) const
@@ -155,97 +168,164 @@ bool FieldFeed::Admits(int client) const
     return found != m_Clients.end() && found->second.joined;
 }
 
-const std::map<std::uint16_t, FieldFeed::Handler>& FieldFeed::Handlers()
+namespace
 {
-    using Bytes = std::span<const std::uint8_t>;
-    // What each report is called in a refusal, and the user that it names where it names one: a report that
-    // names another user than the sender's player is refused.
-    static const std::map<std::uint16_t, Handler> handlers = {
-        {msg::ID_SyncServerTime_C2S,
-         {true, [](FieldFeed& feed, int, Client& sender, Bytes) { feed.AnswerTime(sender); }}},
-        {msg::ID_SyncTransforms_C2S,
-         {true,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "transforms", &FieldFeed::TakeTransforms);
-          }}},
-        // A client that has not taken its user id from the first grant yet asks as user 0.
-        {msg::ID_GetBulletIDRange_C2S,
-         {true,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a bullet id request", &FieldFeed::TakeGrantRequest,
-                         [&sender](const msg::GetBulletIDRange_C2S& request) {
-                             return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
-                         });
-          }}},
-        {msg::ID_SyncBulletUnit_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a bullet unit", &FieldFeed::TakeBulletUnit,
-                         [](const msg::SyncBulletUnit_C2S& report) { return report.unit().ownerid(); });
-          }}},
-        {msg::ID_SyncBulletHit_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a hit", &FieldFeed::TakeHit,
-                         &msg::SyncBulletHit_C2S::userid);
-          }}},
-        {msg::ID_SyncHitHint_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a hit hint", &FieldFeed::TakeHitHint);
-          }}},
-        {msg::ID_SyncAdjustHealth_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a health report", &FieldFeed::TakeAdjustHealth);
-          }}},
-        {msg::ID_OreIncrease_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "an ore delivery", &FieldFeed::TakeOre,
-                         &msg::OreIncrease_C2S::userid);
-          }}},
-        {msg::ID_SyncTrapState_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a trap state", &FieldFeed::TakeTrapState);
-          }}},
-        {msg::ID_SyncBuildingBehavior_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a building event", &FieldFeed::TakeBuildingBehavior);
-          }}},
-        {msg::ID_SyncWeaponUnit_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a weapon shot", &FieldFeed::TakeWeaponUnit,
-                         &msg::SyncWeaponUnit_C2S::userid);
-          }}},
-        {msg::ID_SyncChangeWeapon_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a weapon change", &FieldFeed::TakeChangeWeapon,
-                         &msg::SyncChangeWeapon_C2S::userid);
-          }}},
-        {msg::ID_UpgradeMinecart_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a minecart upgrade", &FieldFeed::TakeMinecartUpgrade);
-          }}},
-        {msg::ID_FactorySwitch_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a factory switch", &FieldFeed::TakeFactorySwitch,
-                         &msg::FactorySwitch_C2S::userid);
-          }}},
-        {msg::ID_OccupyFlag_C2S,
-         {false,
-          [](FieldFeed& feed, int client, Client& sender, Bytes frame) {
-              feed.Route(client, sender, frame, "a flag take", &FieldFeed::TakeFlag,
-                         &msg::OccupyFlag_C2S::userid);
-          }}},
-    };
-    return handlers;
+
+/// The most bytes that a field takes on the wire with its tag, at its longest value. Only numbers and
+/// messages are counted: the clients' reports carry no text.
+std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth);
+
+/// The most bytes that a message of the kind takes, each list holding `entries`.
+std::size_t LargestBody(const google::protobuf::Descriptor& message, int entries, int depth = 0)
+{
+    std::size_t bytes = 0;
+    for (int index = 0; index < message.field_count(); ++index)
+        bytes += LargestField(*message.field(index), entries, depth);
+    return bytes;
+}
+
+std::size_t VarintBytes(std::uint64_t value)
+{
+    std::size_t bytes = 1;
+    for (; value >= 0x80; value >>= 7)
+        ++bytes;
+    return bytes;
+}
+
+std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth)
+{
+    using google::protobuf::FieldDescriptor;
+    constexpr int deepest = 8;
+    std::size_t value = 0;
+    switch (field.type())
+    {
+    case FieldDescriptor::TYPE_INT32:
+    case FieldDescriptor::TYPE_INT64:
+    case FieldDescriptor::TYPE_UINT64:
+    case FieldDescriptor::TYPE_SINT64:
+    case FieldDescriptor::TYPE_ENUM:
+        // A negative number of 32 bits goes as 64.
+        value = 10;
+        break;
+    case FieldDescriptor::TYPE_UINT32:
+    case FieldDescriptor::TYPE_SINT32:
+        value = 5;
+        break;
+    case FieldDescriptor::TYPE_FIXED32:
+    case FieldDescriptor::TYPE_SFIXED32:
+    case FieldDescriptor::TYPE_FLOAT:
+        value = 4;
+        break;
+    case FieldDescriptor::TYPE_FIXED64:
+    case FieldDescriptor::TYPE_SFIXED64:
+    case FieldDescriptor::TYPE_DOUBLE:
+        value = 8;
+        break;
+    case FieldDescriptor::TYPE_BOOL:
+        value = 1;
+        break;
+    case FieldDescriptor::TYPE_MESSAGE:
+        if (depth < deepest)
+        {
+            const std::size_t body = LargestBody(*field.message_type(), entries, depth + 1);
+            value = VarintBytes(body) + body;
+        }
+        break;
+    default:
+        break;
+    }
+    const std::size_t tag = VarintBytes(static_cast<std::uint64_t>(field.number()) << 3);
+    if (!field.is_repeated())
+        return tag + value;
+    const auto count = static_cast<std::size_t>(std::max(entries, 0));
+    if (field.is_packed())
+        return tag + VarintBytes(count * value) + count * value;
+    return count * (tag + value);
+}
+
+/// What a player does several times a second: fire, and what its bullets do.
+constexpr ReportBudget::Rate mc_Combat{.perSecond = 20.0, .burst = 40.0};
+/// What it does now and then.
+constexpr ReportBudget::Rate mc_Seldom{.perSecond = 5.0, .burst = 10.0};
+
+} // namespace
+
+template <class Message, auto take, auto userOf, auto subjectOf>
+FieldFeed::MessageKind FieldFeed::Row(std::uint16_t id, std::string_view what, bool joins,
+                                      std::optional<ReportBudget::Rate> rate, int entries)
+{
+    return {.id = id,
+            .what = what,
+            .joins = joins,
+            .rate = rate,
+            .largest = LargestBody(*Message::descriptor(), entries),
+            .route = &FieldFeed::Route<Message, take, userOf, subjectOf>};
+}
+
+std::span<const FieldFeed::MessageKind> FieldFeed::Kinds()
+{
+    using F = FieldFeed;
+    // Each kind: its message, what takes it, the user that it names where it names one (a report that names
+    // another user than the sender's player is refused), and what its rate counts for, where not the player.
+    static const std::vector<MessageKind> kinds = [] {
+        std::vector<MessageKind> rows = {
+            Row<msg::GetBulletIDRange_C2S, &F::TakeGrantRequest, &F::RequestingUser>(
+                msg::ID_GetBulletIDRange_C2S, "a bullet id request", true, std::nullopt),
+            Row<msg::SyncWeaponUnit_C2S, &F::TakeWeaponUnit, &msg::SyncWeaponUnit_C2S::userid>(
+                msg::ID_SyncWeaponUnit_C2S, "a weapon shot", false, mc_Combat),
+            Row<msg::SyncChangeWeapon_C2S, &F::TakeChangeWeapon, &msg::SyncChangeWeapon_C2S::userid>(
+                msg::ID_SyncChangeWeapon_C2S, "a weapon change", false, mc_Seldom),
+            Row<msg::SyncBulletHit_C2S, &F::TakeHit, &msg::SyncBulletHit_C2S::userid>(
+                msg::ID_SyncBulletHit_C2S, "a hit", false, mc_Combat),
+            Row<msg::SyncServerTime_C2S, &F::TakeTimeRequest>(msg::ID_SyncServerTime_C2S, "a time request",
+                                                              true, std::nullopt),
+            Row<msg::SyncTransforms_C2S, &F::TakeTransforms>(msg::ID_SyncTransforms_C2S, "transforms", true,
+                                                             std::nullopt, mc_MovesAFrame),
+            Row<msg::SyncTrapState_C2S, &F::TakeTrapState>(msg::ID_SyncTrapState_C2S, "a trap state", false,
+                                                           mc_Combat),
+            Row<msg::SyncAdjustHealth_C2S, &F::TakeAdjustHealth>(msg::ID_SyncAdjustHealth_C2S,
+                                                                 "a health report", false, mc_Combat),
+            Row<msg::SyncBulletUnit_C2S, &F::TakeBulletUnit, &F::BulletOwner>(
+                msg::ID_SyncBulletUnit_C2S, "a bullet unit", false, mc_Combat),
+            Row<msg::SyncBuildingBehavior_C2S, &F::TakeBuildingBehavior, nullptr, &F::EventBuilding>(
+                msg::ID_SyncBuildingBehavior_C2S, "a building event", false, mc_Combat),
+            Row<msg::SyncHitHint_C2S, &F::TakeHitHint>(msg::ID_SyncHitHint_C2S, "a hit hint", false,
+                                                       mc_Combat),
+            Row<msg::UpgradeMinecart_C2S, &F::TakeMinecartUpgrade>(msg::ID_UpgradeMinecart_C2S,
+                                                                   "a minecart upgrade", false, mc_Seldom),
+            Row<msg::FactorySwitch_C2S, &F::TakeFactorySwitch, &msg::FactorySwitch_C2S::userid>(
+                msg::ID_FactorySwitch_C2S, "a factory switch", false, mc_Seldom),
+            Row<msg::OreIncrease_C2S, &F::TakeOre, &msg::OreIncrease_C2S::userid>(
+                msg::ID_OreIncrease_C2S, "an ore delivery", false, mc_Seldom),
+            Row<msg::OccupyFlag_C2S, &F::TakeFlag, &msg::OccupyFlag_C2S::userid>(
+                msg::ID_OccupyFlag_C2S, "a flag take", false, mc_Seldom),
+        };
+        std::ranges::sort(rows, {}, &MessageKind::id);
+        return rows;
+    }();
+    return kinds;
+}
+
+std::int64_t FieldFeed::RequestingUser(const msg::GetBulletIDRange_C2S& request, const Client& sender)
+{
+    return request.userid() == 0 ? std::int64_t{sender.player} : request.userid();
+}
+
+std::int64_t FieldFeed::BulletOwner(const msg::SyncBulletUnit_C2S& report)
+{
+    return report.unit().ownerid();
+}
+
+std::uint32_t FieldFeed::EventBuilding(const msg::SyncBuildingBehavior_C2S& report) const
+{
+    const auto found = m_Owned.find(report.behavior().buildinguniqueid());
+    return found != m_Owned.end() && found->second.kind == Kind::Building ? found->first : 0;
+}
+
+void FieldFeed::TakeTimeRequest(int /*client*/, const Client& sender,
+                                const msg::SyncServerTime_C2S& /*request*/)
+{
+    AnswerTime(sender);
 }
 
 void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
@@ -255,19 +335,24 @@ void FieldFeed::Received(int client, std::span<const std::uint8_t> frame)
         return;
     std::size_t index = 4;
     const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
-    const auto handler = Handlers().find(netID);
-    if (handler == Handlers().end())
+    const std::span<const MessageKind> kinds = Kinds();
+    const auto kind = std::ranges::lower_bound(kinds, netID, {}, &MessageKind::id);
+    if (kind == kinds.end() || kind->id != netID)
         return;
     Client& sender = found->second;
-    if (handler->second.joins)
+    if (kind->joins && !sender.joined)
+    {
         Join(client, sender);
+        if (sender.joined)
+            m_Budgets[sender.player].Hold(m_Now);
+    }
     // A client that waits for a unit hears the time and nothing else.
     if (!sender.joined && netID != msg::ID_SyncServerTime_C2S)
         return;
     // The others hear of the sender's moves before what it did after them.
-    if (!handler->second.joins && sender.movesWaiting)
+    if (!kind->joins && sender.movesWaiting)
         RelayMoves(client);
-    handler->second.take(*this, client, sender, frame);
+    (this->*kind->route)(*kind, client, sender, frame);
 }
 
 void FieldFeed::Tick(double seconds)
@@ -448,18 +533,20 @@ void FieldFeed::AnswerTime(const Client& client)
     client.send(ToFrame(msg::ID_SyncServerTime_S2C, answer));
 }
 
-template <class Message, class Sender, class UserOf>
-void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> frame, std::string_view what,
-                      void (FieldFeed::*take)(int, Sender&, const Message&), UserOf userOf)
+template <class Message, auto take, auto userOf, auto subjectOf>
+void FieldFeed::Route(const MessageKind& kind, int client, Client& sender,
+                      std::span<const std::uint8_t> frame)
 {
-    std::size_t index = 4;
-    if (const std::uint16_t netID = NetDataWrapper::DecodeU16(frame, index);
-        !sender.budget.Take(netID, m_Now))
+    // What a client may send is bounded by what a report holds, and not only by its frames: a larger one is
+    // not read at all.
+    if (const std::size_t body = frame.size() - mc_HeaderSize; body > kind.largest)
     {
-        const ReportBudget::Rate rate = ReportBudget::RateOf(netID).value_or(ReportBudget::Rate{});
-        Refuse(client, what, fmt::format("it sends more than {} a second", rate.perSecond));
+        Refuse(client, kind.what,
+               fmt::format("it is {} bytes long, and a report of its kind holds at most {}", body,
+                           kind.largest));
         return;
     }
+    const std::string_view what = kind.what;
     std::optional<Message> report = FromFrame<Message>(frame);
     if (!report || !Whole(*report))
     {
@@ -485,16 +572,35 @@ void FieldFeed::Route(int client, Client& sender, std::span<const std::uint8_t> 
             return;
         WireNumbers::Drop(*report, numbers, verdict);
     }
-    if constexpr (!std::is_null_pointer_v<UserOf>)
+    if constexpr (!std::is_null_pointer_v<decltype(userOf)>)
     {
-        const auto user = static_cast<std::int64_t>(std::invoke(userOf, *report));
+        std::int64_t user = 0;
+        if constexpr (std::is_invocable_v<decltype(userOf), const Message&, const Client&>)
+            user = userOf(*report, sender);
+        else
+            user = static_cast<std::int64_t>(std::invoke(userOf, *report));
         if (user != sender.player)
         {
             Refuse(client, what, fmt::format("it names user {}", user));
             return;
         }
     }
-    (this->*take)(client, sender, *report);
+    if (kind.rate)
+    {
+        std::uint32_t subject = 0;
+        if constexpr (!std::is_null_pointer_v<decltype(subjectOf)>)
+            subject = std::invoke(subjectOf, *this, *report);
+        // The budget is the player's unit's, whichever connection plays it.
+        if (!m_Budgets[sender.player].Take(kind.id, subject, *kind.rate, m_Now))
+        {
+            Refuse(client, what,
+                   subject == 0 ? fmt::format("it sends more than {} a second", kind.rate->perSecond)
+                                : fmt::format("it sends more than {} a second about {}", kind.rate->perSecond,
+                                              subject));
+            return;
+        }
+    }
+    std::invoke(take, *this, client, sender, *report);
 }
 
 void FieldFeed::LogReports()

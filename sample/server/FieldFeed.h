@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,36 @@ public:
         Gadabout,
         Minecart,
     };
+
+private:
+    struct Client;
+
+public:
+    /// One kind of message that the feed takes from its clients: one row of `Kinds()`.
+    struct MessageKind
+    {
+        std::uint16_t id = 0;
+        /// What a report of the kind is called in a refusal.
+        std::string_view what;
+        /// Whether its sender joins the field with it; the others count only from a client that has joined.
+        bool joins = false;
+        /// How many a player may send in a second, with a burst. Every kind that reaches the others or the
+        /// log has one, which holds across the player's connections: it is the unit's, whoever plays it; the
+        /// events of buildings count for each building apart, since a client reports for all of them. None
+        /// only for a request answered to its sender alone, which the port's frame rate bounds, and for the
+        /// moves, which reach the others through their relay, the latest of a unit every `mc_RelayInterval`.
+        std::optional<ReportBudget::Rate> rate;
+        /// The largest body that a report of the kind holds, in bytes, with every field at its longest and
+        /// each list at the entries that a client fills; a larger frame is refused before it is read.
+        std::size_t largest = 0;
+        void (FieldFeed::*route)(const MessageKind& kind, int client, Client& sender,
+                                 std::span<const std::uint8_t> frame) = nullptr;
+    };
+    /// Every kind of message that the feed takes, in the order of their ids.
+    static std::span<const MessageKind> Kinds();
+    /// How many transforms a client's frame may hold: those of its player and of the minecart it runs, with
+    /// room for each twice.
+    static constexpr int mc_MovesAFrame = 4;
 
     explicit FieldFeed(Settings settings);
 
@@ -216,7 +247,6 @@ private:
         /// The unique id from which the health snapshot of its join goes on, a slice with each send; nothing
         /// once it has heard the whole of it.
         std::optional<std::uint32_t> healthsFrom;
-        ReportBudget budget;
     };
 
     void Join(int client, Client& joined);
@@ -287,22 +317,24 @@ private:
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
 
-    /// How the feed takes one kind of message: whether its sender joins the field with it (the others count
-    /// only from a client that has joined), and what takes it.
-    struct Handler
-    {
-        bool joins = false;
-        void (*take)(FieldFeed& feed, int client, Client& sender,
-                     std::span<const std::uint8_t> frame) = nullptr;
-    };
-    /// Every message that the feed takes, by its id.
-    static const std::map<std::uint16_t, Handler>& Handlers();
-
-    /// Hands the report in a client's frame to `take`, unless it is refused: the frame does not parse, or the
-    /// user that `userOf` reads from it is not the sender's player.
-    template <class Message, class Sender, class UserOf = std::nullptr_t>
-    void Route(int client, Client& sender, std::span<const std::uint8_t> frame, std::string_view what,
-               void (FieldFeed::*take)(int, Sender&, const Message&), UserOf userOf = nullptr);
+    /// Checks the report in a client's frame and hands it to `take`, unless it is refused: the frame is
+    /// larger than its kind may be or does not parse, the user that `userOf` reads from it is not the
+    /// sender's player, or it passes its kind's rate for the player, or for the thing that `subjectOf` reads
+    /// from it.
+    template <class Message, auto take, auto userOf, auto subjectOf>
+    void Route(const MessageKind& kind, int client, Client& sender, std::span<const std::uint8_t> frame);
+    /// The row of a kind in the table.
+    template <class Message, auto take, auto userOf = nullptr, auto subjectOf = nullptr>
+    static MessageKind Row(std::uint16_t id, std::string_view what, bool joins,
+                           std::optional<ReportBudget::Rate> rate, int entries = 1);
+    /// The user that a bullet id request names; a client that has not taken its user id from the first grant
+    /// yet asks as user 0.
+    static std::int64_t RequestingUser(const msg::GetBulletIDRange_C2S& request, const Client& sender);
+    static std::int64_t BulletOwner(const msg::SyncBulletUnit_C2S& report);
+    /// The building that an event is about, or 0 for an id that is no building, whose event is refused
+    /// anyway.
+    std::uint32_t EventBuilding(const msg::SyncBuildingBehavior_C2S& report) const;
+    void TakeTimeRequest(int client, const Client& sender, const msg::SyncServerTime_C2S& request);
     void TakeTransforms(int client, Client& sender, const msg::SyncTransforms_C2S& report);
     void TakeGrantRequest(int client, const Client& sender, const msg::GetBulletIDRange_C2S& report);
     void TakeBulletUnit(int client, const Client& sender, const msg::SyncBulletUnit_C2S& report);
@@ -343,6 +375,9 @@ private:
     /// The flags that were taken, by their unique ids; the others are held as the field lays them out.
     std::map<std::uint32_t, TakenFlag> m_TakenFlags;
     std::map<int, Client> m_Clients;
+    /// What each player may still send, by its unit: a client that leaves and comes back, or one that takes
+    /// the unit over, goes on with what was left when the last one left.
+    std::map<std::uint32_t, ReportBudget> m_Budgets;
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
     /// The next bullet id of each unit's share, by unit index, and how many ids a share holds.
     std::vector<std::uint32_t> m_NextBulletIDs;

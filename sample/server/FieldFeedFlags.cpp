@@ -1,21 +1,13 @@
+// The capture flags: the takes that clients report, which the server confirms or answers with the holder.
+
 #include "sample/server/FieldFeed.h"
 
-#include "engine/base/Numeric.h"
-#include "engine/math/Rotation.h"
-#include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
-#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
 #include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
-
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <type_traits>
-#include <utility>
 
 namespace Orvane::Sample
 {

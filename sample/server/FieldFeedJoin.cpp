@@ -1,22 +1,16 @@
+// How a client joins the field: the player that it gets, or its wait for a free unit, and what it hears on
+// joining; and which client of each team runs the team's minecart.
+
 #include "sample/server/FieldFeed.h"
 
-#include "engine/base/Numeric.h"
-#include "engine/math/Rotation.h"
-#include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
-#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
-#include "sample/server/MatchContent.h"
 
 #include <fmt/format.h>
 #include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
-#include <type_traits>
-#include <utility>
 
 namespace Orvane::Sample
 {

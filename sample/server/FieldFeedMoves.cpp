@@ -1,10 +1,10 @@
+// The moves on the field: how the server walks its units and roamers round the map's blocks and sends their
+// transforms, and how it takes the moves that clients report and relays them to the others.
+
 #include "sample/server/FieldFeed.h"
 
-#include "engine/base/Numeric.h"
 #include "engine/math/Rotation.h"
-#include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
-#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
 #include "sample/server/MatchContent.h"
@@ -13,9 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <type_traits>
-#include <utility>
 
 namespace Orvane::Sample
 {

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "sample/server/TokenBucket.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace Orvane::Sample
 {
 
-/// How many reports of each kind one client may send in a second. Each report that reaches the others costs a
-/// frame to every client, so none may come in floods: the moves are bounded by their relay, which passes on
-/// only the latest of each unit now and then, and every other kind that reaches the others or the log by a
-/// rate of its own, with room for a burst; a request answered to its sender alone is bounded by the port's
-/// frame rate. A match's client sends far fewer: its blaster fires four times a second.
+/// How many reports of each kind a player may send in a second, by the rates that the feed's table of message
+/// kinds gives them. A report that reaches the others costs a frame to every client, so none may come in
+/// floods; each kind has room for a burst. A kind's reports count against the player as a whole, or against
+/// each thing that they are about (a building's events, say, count for that building alone), so that what a
+/// player may send grows with what it legitimately reports for.
+///
+/// The budget is the player's unit's, and it fills only while a client plays the unit: each kind starts with
+/// its burst, fills at its rate, and stands still while no client plays the unit. A client that leaves and
+/// comes back goes on with what it left, and one that comes with a new connection again and again gains
+/// nothing by that: once the units that it comes by have spent their first bursts, it sends no more than the
+/// clients that stay.
 class ReportBudget
 {
 public:
@@ -21,19 +30,36 @@ public:
         double burst = 0.0;
     };
 
-    /// The rate of the reports of a net id; none for one that the relay or the port bounds.
-    static std::optional<Rate> RateOf(std::uint16_t netID);
+    /// A client plays the unit from `now` on; nothing happens if one does already.
+    void Hold(double now)
+    {
+        if (m_ReleasedAt)
+        {
+            for (auto& [kind, bucket] : m_Buckets)
+                bucket.Stand(now - *m_ReleasedAt);
+            m_ReleasedAt.reset();
+        }
+    }
 
-    /// Whether a report of the id at `now`, in seconds, is within its rate; it is counted if so.
-    bool Take(std::uint16_t netID, double now);
+    /// The unit's client has left at `now`.
+    void Release(double now) { m_ReleasedAt = now; }
+
+    /// Whether a report of the net id about `subject` (0 for the player as a whole) at `now`, in seconds, is
+    /// within `rate`; it is counted if so.
+    bool Take(std::uint16_t netID, std::uint32_t subject, const Rate& rate, double now)
+    {
+        Hold(now);
+        const auto key = std::pair{netID, subject};
+        auto found = m_Buckets.find(key);
+        if (found == m_Buckets.end())
+            found = m_Buckets.emplace(key, TokenBucket(rate.perSecond, rate.burst, now)).first;
+        return found->second.TryTake(now);
+    }
 
 private:
-    struct Bucket
-    {
-        double tokens = 0.0;
-        double last = 0.0;
-    };
-    std::map<std::uint16_t, Bucket> m_Buckets;
+    std::map<std::pair<std::uint16_t, std::uint32_t>, TokenBucket> m_Buckets;
+    /// When the unit's last client left, while no client plays it.
+    std::optional<double> m_ReleasedAt;
 };
 
 } // namespace Orvane::Sample

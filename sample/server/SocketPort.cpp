@@ -1,5 +1,7 @@
 #include "sample/server/SocketPort.h"
 
+#include "sample/server/TokenBucket.h"
+
 #include <fmt/format.h>
 
 #include <array>
@@ -98,28 +100,21 @@ private:
 class RateGate
 {
 public:
-    RateGate(double perSecond, double burst)
-        : m_PerSecond(perSecond), m_Burst(std::max(burst, 1.0)), m_Tokens(m_Burst)
-    {
-    }
+    RateGate(double perSecond, double burst) : m_Bucket(perSecond, burst, Seconds(Clock::now())) {}
 
     Clock::duration Take(Clock::time_point now)
     {
-        const double elapsed = std::chrono::duration<double>(now - m_Last).count();
-        m_Last = now;
-        m_Tokens = std::min(m_Burst, m_Tokens + elapsed * m_PerSecond);
-        m_Tokens -= 1.0;
-        if (m_Tokens >= 0.0 || m_PerSecond <= 0.0)
-            return Clock::duration::zero();
         return std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(-m_Tokens / m_PerSecond));
+            std::chrono::duration<double>(m_Bucket.Take(Seconds(now))));
     }
 
 private:
-    const double m_PerSecond;
-    const double m_Burst;
-    double m_Tokens;
-    Clock::time_point m_Last = Clock::now();
+    static double Seconds(Clock::time_point at)
+    {
+        return std::chrono::duration<double>(at.time_since_epoch()).count();
+    }
+
+    TokenBucket m_Bucket;
 };
 
 } // namespace

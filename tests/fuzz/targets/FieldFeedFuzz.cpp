@@ -1,5 +1,5 @@
-#include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/server/FieldFeed.h"
+#include "tests/fuzz/targets/FieldFeedMessages.h"
 #include "tests/fuzz/targets/Fuzz.h"
 
 #include <array>
@@ -11,17 +11,6 @@ namespace
 {
 
 using namespace Orvane;
-
-/// The messages that the field's clients send.
-constexpr std::array<std::uint16_t, 21> mc_ClientMessages = {
-    msg::ID_SyncServerTime_C2S,       msg::ID_SyncTransforms_C2S,   msg::ID_GetBulletIDRange_C2S,
-    msg::ID_SyncWeaponUnit_C2S,       msg::ID_SyncChangeWeapon_C2S, msg::ID_SyncBulletHit_C2S,
-    msg::ID_CreateTraps_C2S,          msg::ID_SyncTrapState_C2S,    msg::ID_SyncAdjustHealth_C2S,
-    msg::ID_SyncBulletUnit_C2S,       msg::ID_BuildBuilding_C2S,    msg::ID_DemolishBuilding_C2S,
-    msg::ID_SyncBuildingBehavior_C2S, msg::ID_SyncHitHint_C2S,      msg::ID_ProduceMinecart_C2S,
-    msg::ID_ProduceGadabout_C2S,      msg::ID_UpgradeMinecart_C2S,  msg::ID_FactorySwitch_C2S,
-    msg::ID_OreIncrease_C2S,          msg::ID_OccupyFlag_C2S,       10000,
-};
 
 constexpr int mc_Clients = 3;
 
@@ -71,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         else if (step <= mc_Clients && !closed[step])
         {
-            feed.Received(step, FrameOf(mc_ClientMessages[choice % mc_ClientMessages.size()], body));
+            feed.Received(
+                step,
+                FrameOf(Fuzz::mc_FieldClientMessages[choice % Fuzz::mc_FieldClientMessages.size()], body));
         }
         else if (step > mc_Clients && step <= 2 * mc_Clients)
         {

@@ -6,6 +6,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/MatchMap.h"
+#include "tests/fuzz/targets/FieldFeedMessages.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <set>
 
 namespace Orvane::Tests
@@ -132,6 +135,50 @@ protected:
     std::map<int, std::vector<Sent>> m_Sent;
     std::vector<std::string> m_Log;
 };
+
+TEST(FieldFeedKinds, EveryMessageThatAClientSendsOnTheFieldIsARowOrLeftAloneAndEveryRowIsFuzzed)
+{
+    // The field's connection carries the ids of its row of the connectors' table.
+    std::ifstream table(ORVANE_SAMPLE_CONNECTORS);
+    const std::string text{std::istreambuf_iterator<char>(table), std::istreambuf_iterator<char>()};
+    std::smatch range;
+    ASSERT_TRUE(std::regex_search(
+        text, range,
+        std::regex(R"re("minProtocol": (\d+), "maxProtocol": (\d+), "connectName": "Field")re")));
+    const int first = std::stoi(range[1]);
+    const int end = std::stoi(range[2]);
+
+    // What a client may send that the feed does not take: the field does not build or produce on request.
+    const std::set<std::uint16_t> leftAlone = {msg::ID_CreateTraps_C2S, msg::ID_BuildBuilding_C2S,
+                                               msg::ID_DemolishBuilding_C2S, msg::ID_ProduceMinecart_C2S,
+                                               msg::ID_ProduceGadabout_C2S};
+    std::set<std::uint16_t> rows;
+    for (const FieldFeed::MessageKind& kind : FieldFeed::Kinds())
+    {
+        SCOPED_TRACE(kind.what);
+        EXPECT_TRUE(rows.insert(kind.id).second) << "one row a kind";
+        EXPECT_TRUE(first <= kind.id && kind.id < end) << "on the field's connection";
+        EXPECT_FALSE(leftAlone.contains(kind.id));
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(FieldFeed::Kinds(), {}, &FieldFeed::MessageKind::id));
+
+    std::set<std::uint16_t> sent;
+    const google::protobuf::EnumDescriptor& ids = *msg::MsgKernelID_descriptor();
+    for (int index = 0; index < ids.value_count(); ++index)
+    {
+        const google::protobuf::EnumValueDescriptor& id = *ids.value(index);
+        if (id.name().ends_with("_C2S") && first <= id.number() && id.number() < end)
+            sent.insert(static_cast<std::uint16_t>(id.number()));
+    }
+    std::set<std::uint16_t> known = rows;
+    known.insert(leftAlone.begin(), leftAlone.end());
+    EXPECT_EQ(sent, known) << "each message that a client sends on the field is a row, or left alone";
+
+    const std::set<std::uint16_t> fuzzed(Fuzz::mc_FieldClientMessages.begin(),
+                                         Fuzz::mc_FieldClientMessages.end());
+    for (const std::uint16_t id : sent)
+        EXPECT_TRUE(fuzzed.contains(id)) << id << " is not fuzzed";
+}
 
 TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds)
 {
@@ -764,6 +811,224 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
         }
         EXPECT_NEAR(static_cast<double>(relayed()), 60.0, 2.0);
     }
+}
+
+TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
+{
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f));
+    Send(2, msg::ID_SyncTransforms_C2S, Report(2, -5.0f, 2.0f));
+    const std::uint32_t turret = Turret();
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    msg::GetBulletIDRange_C2S request;
+    request.set_userid(1);
+    request.set_idcount(10);
+    msg::SyncWeaponUnit_C2S shot;
+    shot.set_userid(1);
+    msg::SyncChangeWeapon_C2S change;
+    change.set_userid(1);
+    change.set_weaponid(Sample::FieldContent::mc_PlayerWeapon);
+    msg::SyncTrapState_C2S spring;
+    spring.set_trapuniqueid(trap);
+    msg::SyncBulletUnit_C2S bullet;
+    bullet.mutable_unit()->set_ownerid(1);
+    msg::SyncBuildingBehavior_C2S event;
+    event.mutable_behavior()->set_buildinguniqueid(turret);
+    event.mutable_behavior()->set_eventtype(1);
+    msg::SyncHitHint_C2S hint;
+    hint.mutable_data()->set_ownerid(1);
+    msg::UpgradeMinecart_C2S upgrade;
+    upgrade.set_ownerid(1);
+    upgrade.set_influence(1);
+    upgrade.set_level(2);
+    msg::FactorySwitch_C2S factory;
+    factory.set_userid(1);
+    const auto frame = [](msg::MsgKernelID id, const auto& message) {
+        const NetBytes bytes = NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
+        return Frame(bytes->begin(), bytes->end());
+    };
+    // A report of each kind that the feed takes from client 1, and what it did that client 2 or the log can
+    // see: what the feed sent either client but its own walk, health snapshots and items, and its record of
+    // what reaches nobody.
+    const auto frames = [this] {
+        double count = 0.0;
+        for (const int client : {1, 2})
+            for (const Sent& sent : m_Sent[client])
+            {
+                if (sent.ID() == msg::ID_SyncTransforms_S2C)
+                {
+                    const auto transforms = sent.Decode<msg::SyncTransforms_S2C>();
+                    count += static_cast<double>(
+                        std::ranges::count(transforms.transforms(), 1u, &msg::NetTransform::uniqueid));
+                }
+                else if (sent.ID() != msg::ID_SyncHealths_S2C && sent.ID() != msg::ID_CreateItems_S2C)
+                    count += 1.0;
+            }
+        return count;
+    };
+    struct Case
+    {
+        Frame frame;
+        std::function<double()> effects;
+    };
+    const std::map<std::uint16_t, Case> cases = {
+        {msg::ID_GetBulletIDRange_C2S, {frame(msg::ID_GetBulletIDRange_C2S, request), frames}},
+        {msg::ID_SyncWeaponUnit_C2S, {frame(msg::ID_SyncWeaponUnit_C2S, shot), frames}},
+        {msg::ID_SyncChangeWeapon_C2S, {frame(msg::ID_SyncChangeWeapon_C2S, change), frames}},
+        {msg::ID_SyncBulletHit_C2S, {frame(msg::ID_SyncBulletHit_C2S, Hit(1, 2, 0.001f)), frames}},
+        {msg::ID_SyncServerTime_C2S, {mc_TimeRequest, frames}},
+        {msg::ID_SyncTransforms_C2S, {frame(msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f)), frames}},
+        {msg::ID_SyncTrapState_C2S, {frame(msg::ID_SyncTrapState_C2S, spring), frames}},
+        {msg::ID_SyncAdjustHealth_C2S,
+         {frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 1, turret)),
+          [this, turret] {
+              return static_cast<double>(Sample::MatchContent::mc_BuildingHealth -
+                                         m_Feed.HealthOf(turret).value_or(0));
+          }}},
+        {msg::ID_SyncBulletUnit_C2S, {frame(msg::ID_SyncBulletUnit_C2S, bullet), frames}},
+        {msg::ID_SyncBuildingBehavior_C2S, {frame(msg::ID_SyncBuildingBehavior_C2S, event), frames}},
+        {msg::ID_SyncHitHint_C2S, {frame(msg::ID_SyncHitHint_C2S, hint), frames}},
+        {msg::ID_UpgradeMinecart_C2S, {frame(msg::ID_UpgradeMinecart_C2S, upgrade), frames}},
+        {msg::ID_FactorySwitch_C2S, {frame(msg::ID_FactorySwitch_C2S, factory), frames}},
+        {msg::ID_OreIncrease_C2S,
+         {frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 1)),
+          [this] { return static_cast<double>(m_Feed.OreOf(1)); }}},
+        {msg::ID_OccupyFlag_C2S,
+         {frame(msg::ID_OccupyFlag_C2S, Take(Sample::FieldContent::mc_FirstFlagID, 1, 1)), frames}},
+    };
+    // Far more than any kind's burst, in an instant, and then every second for three.
+    constexpr int flood = 500;
+    constexpr int seconds = 3;
+    for (const FieldFeed::MessageKind& kind : FieldFeed::Kinds())
+    {
+        SCOPED_TRACE(fmt::format("{} ({})", kind.what, kind.id));
+        const auto found = cases.find(kind.id);
+        if (found == cases.end())
+        {
+            ADD_FAILURE() << "no flood of this kind";
+            continue;
+        }
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        m_Sent.clear();
+        const double before = found->second.effects();
+        m_Feed.Received(1, found->second.frame);
+        const double one = found->second.effects() - before;
+        EXPECT_GT(one, 0.0) << "the report is taken";
+        for (int second = 0; second <= seconds; ++second)
+        {
+            for (int report = 0; report < flood; ++report)
+                m_Feed.Received(1, found->second.frame);
+            RunFor(second < seconds ? 1.0 : 0.0);
+        }
+        const double effects = found->second.effects() - before;
+        if (kind.rate)
+            EXPECT_LE(effects, one * (kind.rate->burst + kind.rate->perSecond * seconds + 1.0));
+        else if (kind.id == msg::ID_SyncTransforms_C2S)
+            EXPECT_LE(effects, seconds / FieldFeed::mc_RelayInterval + 2.0) << "the relay bounds the moves";
+        else
+            EXPECT_TRUE(std::ranges::none_of(m_Sent[2], [](const Sent& sent) {
+                return sent.ID() != msg::ID_SyncTransforms_S2C && sent.ID() != msg::ID_SyncHealths_S2C &&
+                       sent.ID() != msg::ID_CreateItems_S2C;
+            })) << "a kind without a rate is answered to its sender alone";
+    }
+}
+
+TEST_F(MatchTest, APlayersBudgetsHoldAcrossItsConnectionsAndBuildingsCountApart)
+{
+    const auto shotsHeardBy = [this](int client) {
+        return Messages<msg::SyncWeaponUnit_S2C>(client, msg::ID_SyncWeaponUnit_S2C).size();
+    };
+    const auto shots = [this](int client) {
+        msg::SyncWeaponUnit_C2S shot;
+        shot.set_userid(1);
+        for (int report = 0; report < 100; ++report)
+            Send(client, msg::ID_SyncWeaponUnit_C2S, shot);
+    };
+    m_Sent.clear();
+    shots(1);
+    ASSERT_EQ(shotsHeardBy(2), 40u) << "a whole burst";
+
+    // Client 1 leaves, and comes back a while later as client 3, which plays its unit again: coming and going
+    // buys nothing, and the unit's budget does not fill while no client plays it.
+    m_Feed.Disconnected(1);
+    RunFor(5.0);
+    Join(3);
+    ASSERT_EQ(m_Feed.PlayerOf(3), 1u);
+    m_Sent[2].clear();
+    shots(3);
+    EXPECT_EQ(shotsHeardBy(2), 0u);
+    RunFor(0.5);
+    shots(3);
+    EXPECT_NEAR(static_cast<double>(shotsHeardBy(2)), 10.0, 1.0)
+        << "what the rate gave back in half a second";
+
+    // Each building's events count for that building alone: a client that reports for all of them may
+    // send a burst for each.
+    m_Sent.clear();
+    const std::vector<std::uint32_t> buildings = m_Feed.OwnedOf(FieldFeed::Kind::Building);
+    for (const std::uint32_t building : buildings)
+    {
+        msg::SyncBuildingBehavior_C2S event;
+        event.mutable_behavior()->set_buildinguniqueid(building);
+        event.mutable_behavior()->set_eventtype(1);
+        for (int report = 0; report < 100; ++report)
+            Send(2, msg::ID_SyncBuildingBehavior_C2S, event);
+    }
+    EXPECT_EQ(Messages<msg::SyncBuildingBehaviors_S2C>(3, msg::ID_SyncBuildingBehaviors_S2C).size(),
+              40u * buildings.size());
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
+                           fmt::format("it sends more than 20 a second about {}", buildings.front()))));
+}
+
+TEST_F(MatchTest, AReportLargerThanItsKindHoldsIsRefusedUnreadAndOneAtItsLongestIsTaken)
+{
+    // Transforms of the player at its place, 1500 to the frame, and a bullet id request padded with an
+    // unknown field: each far larger than any the clients send.
+    msg::SyncTransforms_C2S many;
+    for (int copy = 0; copy < 1500; ++copy)
+        *many.add_transforms() = Report(1, -8.0f, 0.0f).transforms(0);
+    msg::GetBulletIDRange_C2S padded;
+    padded.set_userid(1);
+    padded.set_idcount(10);
+    padded.GetReflection()->MutableUnknownFields(&padded)->AddLengthDelimited(99, std::string(60'000, 'x'));
+    m_Sent.clear();
+    m_Log.clear();
+    const std::size_t reported = m_Feed.ReportedTransforms();
+    Send(1, msg::ID_SyncTransforms_C2S, many);
+    EXPECT_EQ(m_Feed.ReportedTransforms(), reported) << "no transform of the frame is read";
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Send(1, msg::ID_GetBulletIDRange_C2S, padded);
+    EXPECT_TRUE(Messages<msg::GetBulletIDRange_S2C>(1, msg::ID_GetBulletIDRange_S2C).empty());
+    EXPECT_THAT(m_Log,
+                testing::Contains(testing::HasSubstr("FieldFeed refused transforms from client 1: it is")));
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("a report of its kind holds at most")));
+
+    // A frame of the player's and its minecart's moves, each twice, with every number at its longest, and a
+    // request with every field at its longest, are within their kinds.
+    const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    ASSERT_EQ(m_Feed.RunnerOf(minecart), 1u);
+    msg::SyncTransforms_C2S longest;
+    for (int copy = 0; copy < FieldFeed::mc_MovesAFrame; ++copy)
+    {
+        msg::NetTransform& transform = *longest.add_transforms();
+        transform = Report(copy % 2 == 0 ? 1 : minecart, -8.0f, 0.0f).transforms(0);
+        transform.mutable_rotation()->set_x(0.001f);
+        transform.mutable_rotation()->set_y(0.001f);
+        transform.mutable_rotation()->set_z(0.001f);
+        transform.mutable_position()->set_z(0.5f);
+    }
+    msg::GetBulletIDRange_C2S widest;
+    widest.set_userid(std::numeric_limits<std::int64_t>::min());
+    widest.set_idcount(std::numeric_limits<std::uint32_t>::max());
+    widest.set_idmax(std::numeric_limits<std::uint32_t>::max());
+    m_Log.clear();
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Send(1, msg::ID_SyncTransforms_C2S, longest);
+    EXPECT_EQ(m_Feed.ReportedTransforms(), reported + FieldFeed::mc_MovesAFrame);
+    RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+    Send(1, msg::ID_GetBulletIDRange_C2S, widest);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("it names user")))
+        << "read, and refused for what it says";
+    EXPECT_THAT(m_Log, testing::Not(testing::Contains(testing::HasSubstr("holds at most"))));
 }
 
 TEST_F(MatchTest, ClientsThatComeAndGoOrFindNoUnitFreeFillAtMostAFewLinesASecond)
@@ -1417,10 +1682,12 @@ TEST_F(MatchTest, AClientThatRejoinsIsHeldToWhereItsUnitStood)
 
 TEST_F(MatchTest, OneUnitsMovesReachTheOthersAtTheirClientsPaceHoweverManyAFrameRepeats)
 {
-    // Each frame repeats the player's transform 2000 times, a frame every tick: within the port's bounds.
+    // Each frame repeats the player's transform as often as a frame may hold, a frame every tick: within the
+    // port's bounds.
+    constexpr int copies = FieldFeed::mc_MovesAFrame;
     msg::SyncTransforms_C2S flood;
-    for (int copy = 0; copy < 2000; ++copy)
-        *flood.add_transforms() = Report(1, copy < 1999 ? -8.0f : -7.5f, 0.0f, 0.0f).transforms(0);
+    for (int copy = 0; copy < copies; ++copy)
+        *flood.add_transforms() = Report(1, copy < copies - 1 ? -8.0f : -7.5f, 0.0f, 0.0f).transforms(0);
     const auto relayedOf = [this](int client, std::uint32_t uniqueID) {
         std::vector<msg::NetTransform> relayed;
         for (const auto& seen : Messages<msg::SyncTransforms_S2C>(client, msg::ID_SyncTransforms_S2C))
@@ -1432,7 +1699,7 @@ TEST_F(MatchTest, OneUnitsMovesReachTheOthersAtTheirClientsPaceHoweverManyAFrame
     Send(1, msg::ID_SyncTransforms_C2S, flood);
     const std::vector<msg::NetTransform> first = relayedOf(2, 1);
     ASSERT_EQ(first.size(), 1u) << "the latest of the frame, at once";
-    EXPECT_EQ(first[0].position().x(), flood.transforms(1999).position().x());
+    EXPECT_EQ(first[0].position().x(), flood.transforms(copies - 1).position().x());
 
     constexpr int seconds = 2;
     for (int tick = 0; tick < seconds * 100; ++tick)

@@ -1,10 +1,9 @@
+// Combat on the field: the bullet ids it grants, the bullets, shots, weapon changes, hits and health reports
+// that clients send, the health of what it holds, and what falls and is built or stands up again.
+
 #include "sample/server/FieldFeed.h"
 
-#include "engine/base/Numeric.h"
-#include "engine/math/Rotation.h"
-#include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
-#include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
 #include "sample/server/MatchContent.h"
@@ -13,9 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <type_traits>
-#include <utility>
 
 namespace Orvane::Sample
 {
