@@ -205,26 +205,27 @@ void FieldFeed::SendHealths()
     if (m_Changed.empty())
         return;
     msg::SyncHealths_S2C message;
+    std::size_t size = mc_HeaderSize;
     for (const std::uint32_t uniqueID : m_Changed)
     {
-        msg::NetMsgHealth* health = message.add_healths();
-        health->set_uniqueid(uniqueID);
+        msg::NetMsgHealth health;
+        health.set_uniqueid(uniqueID);
         if (const Walker* unit = UnitOf(uniqueID))
         {
-            health->set_current(unit->health);
-            health->set_limit(unit->limit);
+            health.set_current(unit->health);
+            health.set_limit(unit->limit);
         }
         else if (const auto found = m_Owned.find(uniqueID); found != m_Owned.end())
         {
-            health->set_current(found->second.health);
-            health->set_limit(found->second.limit);
+            health.set_current(found->second.health);
+            health.set_limit(found->second.limit);
         }
         // A snapshot of a thousand units would pass the connection's budget: the rest waits for the next.
-        if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
-        {
-            message.mutable_healths()->RemoveLast();
+        const std::size_t grown = size + EntryBytes(msg::SyncHealths_S2C::kHealthsFieldNumber, health);
+        if (grown > mc_SendBudget)
             break;
-        }
+        size = grown;
+        *message.add_healths() = std::move(health);
     }
     for (const msg::NetMsgHealth& sent : message.healths())
         m_Changed.erase(sent.uniqueid());

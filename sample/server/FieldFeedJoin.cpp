@@ -8,7 +8,6 @@
 #include "sample/server/FieldFeedShared.h"
 
 #include <fmt/format.h>
-#include <google/protobuf/io/coded_stream.h>
 
 #include <algorithm>
 
@@ -108,9 +107,6 @@ void FieldFeed::SendHealthSlice(Client& client) const
 {
     if (!client.healthsFrom)
         return;
-    // Each entry's share of the frame, counted as it is added rather than the whole frame each time.
-    static const std::size_t tagSize = google::protobuf::io::CodedOutputStream::VarintSize32(
-        static_cast<std::uint32_t>(msg::SyncHealths_S2C::kHealthsFieldNumber) << 3);
     msg::SyncHealths_S2C message;
     std::size_t size = mc_HeaderSize;
     std::uint32_t next = *client.healthsFrom;
@@ -119,10 +115,7 @@ void FieldFeed::SendHealthSlice(Client& client) const
         health.set_uniqueid(uniqueID);
         health.set_current(current);
         health.set_limit(limit);
-        const std::size_t entry = health.ByteSizeLong();
-        const std::size_t grown =
-            size + tagSize +
-            google::protobuf::io::CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(entry)) + entry;
+        const std::size_t grown = size + EntryBytes(msg::SyncHealths_S2C::kHealthsFieldNumber, health);
         if (grown > mc_SendBudget)
             return false;
         size = grown;
@@ -151,25 +144,26 @@ void FieldFeed::SendJoinSlices()
 void FieldFeed::SendHeldTransforms(const Client& client) const
 {
     msg::SyncTransforms_S2C message;
+    std::size_t size = mc_HeaderSize;
     const auto flush = [&] {
         if (message.transforms_size() > 0)
             client.send(ToFrame(msg::ID_SyncTransforms_S2C, message));
         message.Clear();
+        size = mc_HeaderSize;
     };
     const auto add = [&](const Walker& walker) {
         if (!walker.reported || walker.uniqueID == 0 || HandedTo(client, walker.uniqueID))
             return;
-        msg::NetTransform* transform = message.add_transforms();
-        transform->set_uniqueid(walker.uniqueID);
-        SetVector(transform->mutable_position(), walker.position);
-        SetRotation(transform->mutable_rotation(), walker.rotation);
-        transform->set_scale(1.0f);
-        if (message.ByteSizeLong() + mc_HeaderSize <= mc_SendBudget)
-            return;
-        const msg::NetTransform last = *transform;
-        message.mutable_transforms()->RemoveLast();
-        flush();
-        *message.add_transforms() = last;
+        msg::NetTransform transform;
+        transform.set_uniqueid(walker.uniqueID);
+        SetVector(transform.mutable_position(), walker.position);
+        SetRotation(transform.mutable_rotation(), walker.rotation);
+        transform.set_scale(1.0f);
+        const std::size_t entry = EntryBytes(msg::SyncTransforms_S2C::kTransformsFieldNumber, transform);
+        if (size + entry > mc_SendBudget)
+            flush();
+        size += entry;
+        *message.add_transforms() = std::move(transform);
     };
     for (const Walker& unit : m_Units)
         add(unit);

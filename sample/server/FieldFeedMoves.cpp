@@ -107,22 +107,24 @@ void FieldFeed::SendTransforms()
         return;
     m_SendCursor %= total;
     msg::SyncTransforms_S2C message;
+    std::size_t size = mc_HeaderSize;
     for (std::size_t visited = 0; visited < total; ++visited)
     {
         const Walker& walker =
             m_SendCursor < m_Units.size() ? m_Units[m_SendCursor] : m_Roamers[m_SendCursor - m_Units.size()];
         if (!walker.reported && walker.uniqueID != 0)
         {
-            msg::NetTransform* transform = message.add_transforms();
-            transform->set_uniqueid(walker.uniqueID);
-            SetVector(transform->mutable_position(), walker.position);
-            SetRotation(transform->mutable_rotation(), walker.rotation);
-            transform->set_scale(1.0f);
-            if (message.ByteSizeLong() + mc_HeaderSize > mc_SendBudget)
-            {
-                message.mutable_transforms()->RemoveLast();
+            msg::NetTransform transform;
+            transform.set_uniqueid(walker.uniqueID);
+            SetVector(transform.mutable_position(), walker.position);
+            SetRotation(transform.mutable_rotation(), walker.rotation);
+            transform.set_scale(1.0f);
+            const std::size_t grown =
+                size + EntryBytes(msg::SyncTransforms_S2C::kTransformsFieldNumber, transform);
+            if (grown > mc_SendBudget)
                 break;
-            }
+            size = grown;
+            *message.add_transforms() = std::move(transform);
         }
         m_SendCursor = (m_SendCursor + 1) % total;
     }

@@ -10,6 +10,7 @@
 #include "sample/server/MatchContent.h"
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message.h>
 
 #include <algorithm>
@@ -64,6 +65,17 @@ inline SocketService::Frame ToFrame(std::uint16_t netID, const Message& message)
     frame.resize(mc_HeaderSize + body);
     message.SerializeWithCachedSizesToArray(frame.data() + mc_HeaderSize);
     return frame;
+}
+
+/// What one entry adds to the encoded size of a message that lists it in the field numbered `fieldNumber`:
+/// its tag, its length and its body. A send that fills a frame up to its budget adds this up entry by entry,
+/// since measuring the whole message after each entry costs as the square of the entries.
+inline std::size_t EntryBytes(int fieldNumber, const google::protobuf::MessageLite& entry)
+{
+    using google::protobuf::io::CodedOutputStream;
+    const std::size_t body = entry.ByteSizeLong();
+    return CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(fieldNumber) << 3) +
+           CodedOutputStream::VarintSize32(static_cast<std::uint32_t>(body)) + body;
 }
 
 /// The body of a whole net frame, or nothing for a frame that is cut short or does not parse.
