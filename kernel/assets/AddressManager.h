@@ -58,6 +58,16 @@ public:
     /// Remote bundles come from this url, which ends with "/". Empty leaves them where the catalog says.
     static void SetLoadUrl(std::string url);
 
+    /// The catalog label of the bundles that play goes on without: a refusal of one of them is named once
+    /// at Warning, and its loads fail until the next retry of a refused bundle.
+    static constexpr std::string_view OPTIONAL_LABEL = "Optional";
+
+    /// Where a refused bundle that the app needs is offered again: the handler is given a retry, which asks
+    /// the server again while every load of the bundle waits. Each refusal logs its url and status at
+    /// Error; without a handler its loads fail.
+    using RefusalDialog = Engine::Action<Engine::Action<>>;
+    static void SetRefusalDialog(RefusalDialog dialog);
+
     template <class T>
     static Engine::Ref<T> LoadAssetSync(const Engine::AssetKey& key, Engine::AssetHandle<T>& handle)
     {
