@@ -3,6 +3,11 @@
 #include "engine/base/Console.h"
 #include "engine/content/Addresses.h"
 
+namespace Orvane::Engine
+{
+struct BundleRefusal;
+} // namespace Orvane::Engine
+
 namespace Orvane
 {
 
@@ -167,6 +172,7 @@ public:
 
 private:
     static std::string CustomizeFunc(const Engine::ResourceLocation& location);
+    static void Refused(const Engine::BundleRefusal& refusal);
 
     /// Returns `valid`, and logs when it is false.
     static bool Accepts(std::string_view kind, bool valid);

@@ -45,27 +45,6 @@ bool IsOptional(const std::string& bundleName)
     return false;
 }
 
-void Refused(const BundleRefusal& refusal)
-{
-    State& state = Immortal<State>();
-    if (IsOptional(refusal.bundleName))
-    {
-        if (state.named.insert(refusal.bundleName).second)
-            LogManager::Warning(fmt::format("AddressManager goes on without the bundle {0}: {1}",
-                                            Excerpt(refusal.bundleName), refusal.error));
-        return refusal.giveUp();
-    }
-    LogManager::Error(fmt::format("AddressManager cannot load the bundle {0}: {1}",
-                                  Excerpt(refusal.bundleName), refusal.error));
-    if (!state.refusalDialog)
-        return refusal.fail();
-    const Action<> retry = refusal.retry;
-    state.refusalDialog(Action<>([retry] {
-        BundleDownload::ForgetRefusals();
-        retry();
-    }));
-}
-
 std::string LoadUrlText()
 {
     const std::string& url = Immortal<State>().loadUrl;
@@ -79,7 +58,7 @@ void AddressManager::Initialize()
     ChangeCachePath();
     LogManager::Info("AddressManager initialize load url: " + LoadUrlText());
     Catalogs::SetInternalIdTransform(&CustomizeFunc);
-    BundleDownload::SetRefusalHandler(Action<BundleRefusal>(&Refused));
+    BundleDownload::SetRefusalHandler(Action<BundleRefusal>(&AddressManager::Refused));
     if (SystemSwitch::LocalMode())
         InitHandle();
 }
@@ -146,6 +125,27 @@ std::string AddressManager::CustomizeFunc(const ResourceLocation& location)
     if (!state.upgrade && FileUtils::StreamAssetExists(ShippedFolder + name))
         return SystemConfig::StreamFolder() + ShippedFolder + name;
     return state.loadUrl.empty() ? id : state.loadUrl + name;
+}
+
+void AddressManager::Refused(const BundleRefusal& refusal)
+{
+    State& state = Immortal<State>();
+    if (IsOptional(refusal.bundleName))
+    {
+        if (state.named.insert(refusal.bundleName).second)
+            LogManager::Warning(fmt::format("AddressManager goes on without the bundle {0}: {1}",
+                                            Excerpt(refusal.bundleName), refusal.error));
+        return refusal.giveUp();
+    }
+    LogManager::Error(fmt::format("AddressManager cannot load the bundle {0}: {1}",
+                                  Excerpt(refusal.bundleName), refusal.error));
+    if (!state.refusalDialog)
+        return refusal.fail();
+    const Action<> retry = refusal.retry;
+    state.refusalDialog(Action<>([retry] {
+        BundleDownload::ForgetRefusals();
+        retry();
+    }));
 }
 
 } // namespace Orvane

@@ -16,6 +16,8 @@
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/draw/MeshManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
+#include "kernel/net/NetConnectorManager.h"
+#include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SampleServer.h"
@@ -528,7 +530,11 @@ TEST_F(StartupTest,
                          });
 
             NewScript();
+            const std::string missing = optional ? name : "";
             std::vector<std::vector<std::string>> dialogs;
+            // The game server closes a connection that does not join within seconds: a field that waits on
+            // its content connects only once it can join.
+            bool registeredWhileWaiting = false;
             // Each dialog is answered with its Retry; a refusal until the retry is served from then on.
             auto pressed = std::make_shared<bool>(false);
             EveryFrame([&, pressed] {
@@ -541,6 +547,12 @@ TEST_F(StartupTest,
                 if (!Shown("UILocalMessagePanel/Box/Buttons/Confirm"))
                     return;
                 dialogs.push_back(PanelTexts());
+                int uniqueID = 0;
+                NetConnectType type{};
+                registeredWhileWaiting =
+                    registeredWhileWaiting ||
+                    (!FieldIsWhole(missing) &&
+                     NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type));
                 if (refusals == 0)
                 {
                     const std::lock_guard guard(refusing->lock);
@@ -550,7 +562,6 @@ TEST_F(StartupTest,
                 Input::SendButton(PointerButton::Primary, true);
                 *pressed = true;
             });
-            const std::string missing = optional ? name : "";
             const std::string address =
                 FirstAddressIn(m_Folder.Read("served/" + std::string(mc_Catalog)), name);
             ThenWaitFor([&] { return FieldIsWhole(missing); });
@@ -604,6 +615,7 @@ TEST_F(StartupTest,
                                 testing::ElementsAre("网络错误", "无法连接服务器，请检查网络。", "重试"))
                         << what;
                 EXPECT_EQ(asked, static_cast<int>(expected) + 1) << what;
+                EXPECT_FALSE(registeredWhileWaiting) << what;
                 EXPECT_THAT(log, testing::HasSubstr(line)) << what;
             }
             EXPECT_THAT(log, testing::Not(testing::HasSubstr("is released once too often"))) << what;

@@ -206,12 +206,32 @@ TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)
     EXPECT_EQ(TextAt("a.txt"), "one");
 }
 
-TEST_F(RemoteContentTest, ARefusedBundleWaitsForItsHandlersAnswerWithOneRequestAndEveryLoadOnIt)
+/// Remote content whose refused downloads wait for the answers that a case gives.
+class RefusedContentTest : public RemoteContentTest
+{
+protected:
+    void SetUp() override
+    {
+        RemoteContentTest::SetUp();
+        BundleDownload::SetRefusalHandler(Action<BundleRefusal>(
+            [this](BundleRefusal refusal) { m_Refusals.push_back(std::move(refusal)); }));
+    }
+
+    void TearDown() override
+    {
+        BundleDownload::SetRefusalHandler({});
+        BundleDownload::FailRefused();
+        BundleDownload::ForgetRefusals();
+        RemoteContentTest::TearDown();
+    }
+
+    std::vector<BundleRefusal> m_Refusals;
+};
+
+TEST_F(RefusedContentTest, ARefusedBundleWaitsForItsHandlersAnswerWithOneRequestAndEveryLoadOnIt)
 {
     const std::string sound = m_Served.Read("a.bundle");
-    std::vector<BundleRefusal> refusals;
-    BundleDownload::SetRefusalHandler(Action<BundleRefusal>(
-        [&refusals](BundleRefusal refusal) { refusals.push_back(std::move(refusal)); }));
+    std::vector<BundleRefusal>& refusals = m_Refusals;
     m_Server.Serve("/a.bundle", {.status = 503});
 
     // Loads that start before and after the refusal all wait on the one download.
@@ -241,14 +261,11 @@ TEST_F(RemoteContentTest, ARefusedBundleWaitsForItsHandlersAnswerWithOneRequestA
     EXPECT_EQ(std::ranges::count(m_Server.Targets(), "/a.bundle"), 3);
     for (const AnyHandle& handle : {AnyHandle(first), AnyHandle(second), download})
         handle.Release();
-    BundleDownload::SetRefusalHandler({});
 }
 
-TEST_F(RemoteContentTest, ARefusalGivenUpFailsItsLoadsAndLaterOnesWithoutAskingUntilItIsForgotten)
+TEST_F(RefusedContentTest, ARefusalGivenUpFailsItsLoadsAndLaterOnesWithoutAskingUntilItIsForgotten)
 {
-    std::vector<BundleRefusal> refusals;
-    BundleDownload::SetRefusalHandler(Action<BundleRefusal>(
-        [&refusals](BundleRefusal refusal) { refusals.push_back(std::move(refusal)); }));
+    std::vector<BundleRefusal>& refusals = m_Refusals;
     m_Server.Serve("/a.bundle", {.status = 404});
     const auto load = Addresses::LoadAsset<TextAsset>("a.txt");
     ASSERT_TRUE(StepUntil([&] { return !refusals.empty(); }));
