@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <unordered_map>
+
 namespace Orvane::Engine
 {
 namespace
@@ -36,6 +38,15 @@ struct FileRemover
         std::error_code ignored;
         fs::remove(file, ignored);
     }
+};
+
+struct Refusals
+{
+    Action<BundleRefusal> handler;
+    /// The error of each version given up.
+    std::unordered_map<std::string, std::string> givenUp;
+    /// The downloads that wait for an answer.
+    std::vector<std::weak_ptr<BundleDownload>> waiting;
 };
 
 /// The largest bundle of that name that the loaded catalogs find in a local file; 0 when there is none.
@@ -73,11 +84,73 @@ std::shared_ptr<BundleDownload> BundleDownload::Share(const BundleOptions& bundl
     return Immortal<RunningDownloads>().Acquire(bundle.Version(), bundle, url);
 }
 
+void BundleDownload::SetRefusalHandler(Action<BundleRefusal> handler)
+{
+    Immortal<Refusals>().handler = std::move(handler);
+}
+
+void BundleDownload::ForgetRefusals()
+{
+    Immortal<Refusals>().givenUp.clear();
+}
+
+void BundleDownload::FailRefused()
+{
+    for (const std::weak_ptr<BundleDownload>& each : std::exchange(Immortal<Refusals>().waiting, {}))
+        if (const std::shared_ptr<BundleDownload> download = each.lock())
+            download->Answer(false);
+}
+
 void BundleDownload::Begin()
 {
+    const auto& givenUp = Immortal<Refusals>().givenUp;
+    if (const auto found = givenUp.find(m_Bundle.Version()); found != givenUp.end())
+        throw std::runtime_error(found->second);
+    Attempt();
+}
+
+void BundleDownload::Attempt()
+{
+    const auto failure = std::make_shared<std::string>();
+    const auto transfer = [this, failure](const std::stop_token& stop) {
+        try
+        {
+            Transfer(stop);
+        }
+        catch (const std::exception& error)
+        {
+            // A download that the shutdown stops fails as it is.
+            if (stop.stop_requested())
+                throw;
+            *failure = *error.what() ? error.what() : "Unknown error";
+        }
+    };
     // A finished download is not shared: whoever misses the entry later needs a new one.
-    const auto transfer = [this](const std::stop_token& stop) { Transfer(stop); };
-    AfterJob(JobLane::Download, transfer, [this] { Unload(); });
+    AfterJob(JobLane::Download, transfer, [this, failure] {
+        if (failure->empty())
+            return Unload();
+        Refused(*failure);
+    });
+}
+
+void BundleDownload::Refused(const std::string& error)
+{
+    const Action<BundleRefusal> handler = Immortal<Refusals>().handler;
+    if (!handler || BlockingScope::IsActive())
+        throw std::runtime_error(error);
+    const auto self = std::static_pointer_cast<BundleDownload>(shared_from_this());
+    AwaitAnswer(error, [this] { Attempt(); });
+    std::erase_if(Immortal<Refusals>().waiting, [](const auto& each) { return each.expired(); });
+    Immortal<Refusals>().waiting.push_back(self);
+    handler(BundleRefusal{.bundleName = m_Bundle.bundleName,
+                          .url = m_Url,
+                          .error = error,
+                          .retry = Action<>([self] { self->Answer(true); }),
+                          .fail = Action<>([self] { self->Answer(false); }),
+                          .giveUp = Action<>([self, error] {
+                              Immortal<Refusals>().givenUp.insert_or_assign(self->m_Bundle.Version(), error);
+                              self->Answer(false);
+                          })});
 }
 
 void BundleDownload::Unload()

@@ -244,6 +244,11 @@ BlockingScope::BlockingScope()
     ++Immortal<Blocking>().depth;
 }
 
+bool BlockingScope::IsActive()
+{
+    return Immortal<Blocking>().depth > 0;
+}
+
 BlockingScope::~BlockingScope()
 {
     auto& blocking = Immortal<Blocking>();

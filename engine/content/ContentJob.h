@@ -74,6 +74,9 @@ public:
     BlockingScope(const BlockingScope&) = delete;
     BlockingScope& operator=(const BlockingScope&) = delete;
     ~BlockingScope();
+
+    /// Whether the main thread is inside such a scope, waiting.
+    static bool IsActive();
 };
 
 } // namespace Orvane::Engine

@@ -53,7 +53,9 @@ void Operation::Wait()
     const BlockingScope blocking;
     while (!IsDone() && !m_Stepping)
     {
-        if (m_Job)
+        if (m_Awaited)
+            Answer(false);
+        else if (m_Job)
         {
             m_Job->Finish();
             m_JobReported = true;
@@ -140,6 +142,23 @@ void Operation::AfterJob(JobLane lane, ContentJob::Work work, Step next)
                               [self = shared_from_this(), number] { self->JobEnded(number); });
 }
 
+void Operation::AwaitAnswer(std::string error, Step next)
+{
+    m_Next = std::move(next);
+    m_Awaited = std::move(error);
+}
+
+void Operation::Answer(bool goOn)
+{
+    if (!m_Awaited)
+        return;
+    std::string error = *std::exchange(m_Awaited, std::nullopt);
+    if (!goOn)
+        m_Next = [error = std::move(error)] { throw std::runtime_error(error); };
+    const auto self = shared_from_this();
+    Advance();
+}
+
 void Operation::JobEnded(std::uint64_t job)
 {
     if (job != m_JobNumber || !m_Job)
@@ -160,6 +179,8 @@ void Operation::Advance()
 
 bool Operation::IsBlocked()
 {
+    if (m_Awaited)
+        return true;
     if (m_Job)
         return !m_JobReported;
     while (m_NeedsMet < m_Needs.size() && m_Needs[m_NeedsMet]->Status() == OperationStatus::Succeeded)

@@ -4,6 +4,7 @@
 #include "engine/content/ContentJob.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,12 @@ protected:
     /// Goes on when `work` has run on another thread; what it throws fails the operation.
     void AfterJob(JobLane lane, ContentJob::Work work, Step next);
 
+    /// Waits for `Answer`, which goes on with `next` or fails the operation with `error`. A blocking wait,
+    /// which holds the main thread that would answer, takes the failure at once.
+    void AwaitAnswer(std::string error, Step next);
+    /// Ends the wait of `AwaitAnswer`; does nothing when there is none. Main thread only.
+    void Answer(bool goOn);
+
 private:
     void Advance();
     void JobEnded(std::uint64_t job);
@@ -129,6 +136,8 @@ private:
     bool m_JobReported = false;
     std::vector<std::shared_ptr<Operation>> m_Needs;
     std::size_t m_NeedsMet = 0;
+    /// The failure that a wait for an answer ends in unless the answer goes on.
+    std::optional<std::string> m_Awaited;
     std::vector<Action<>> m_Callbacks;
 };
 

@@ -3,6 +3,11 @@
 #include "engine/base/Console.h"
 #include "engine/content/Addresses.h"
 
+namespace Orvane::Engine
+{
+struct BundleRefusal;
+} // namespace Orvane::Engine
+
 namespace Orvane
 {
 
@@ -57,6 +62,16 @@ public:
 
     /// Remote bundles come from this url, which ends with "/". Empty leaves them where the catalog says.
     static void SetLoadUrl(std::string url);
+
+    /// The catalog label of the bundles that play goes on without: a refusal of one of them is named once
+    /// at Warning, and its loads fail until the next retry of a refused bundle.
+    static constexpr std::string_view OPTIONAL_LABEL = "Optional";
+
+    /// Where a refused bundle that the app needs is offered again: the handler is given a retry, which asks
+    /// the server again while every load of the bundle waits. Each refusal logs its url and status at
+    /// Error; without a handler its loads fail.
+    using RefusalDialog = Engine::Action<Engine::Action<>>;
+    static void SetRefusalDialog(RefusalDialog dialog);
 
     template <class T>
     static Engine::Ref<T> LoadAssetSync(const Engine::AssetKey& key, Engine::AssetHandle<T>& handle)
@@ -157,6 +172,7 @@ public:
 
 private:
     static std::string CustomizeFunc(const Engine::ResourceLocation& location);
+    static void Refused(const Engine::BundleRefusal& refusal);
 
     /// Returns `valid`, and logs when it is false.
     static bool Accepts(std::string_view kind, bool valid);

@@ -3,11 +3,16 @@
 #include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/BundleCache.h"
+#include "engine/content/BundleOperations.h"
 #include "engine/content/Catalogs.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
+
+#include <fmt/format.h>
+
+#include <unordered_set>
 
 namespace Orvane
 {
@@ -24,7 +29,21 @@ struct State
     std::atomic<bool> upgrade = false;
     std::string loadUrl;
     Handle<Locator> initialization;
+    AddressManager::RefusalDialog refusalDialog;
+    /// The optional bundles whose refusal has been named.
+    std::unordered_set<std::string> named;
 };
+
+bool IsOptional(const std::string& bundleName)
+{
+    for (const Location& location : Catalogs::Locate(std::string(AddressManager::OPTIONAL_LABEL)))
+    {
+        const ResourceLocation& bundle = location->bundle ? *location->bundle : *location;
+        if (bundle.options && bundle.options->bundleName == bundleName)
+            return true;
+    }
+    return false;
+}
 
 std::string LoadUrlText()
 {
@@ -39,6 +58,7 @@ void AddressManager::Initialize()
     ChangeCachePath();
     LogManager::Info("AddressManager initialize load url: " + LoadUrlText());
     Catalogs::SetInternalIdTransform(&CustomizeFunc);
+    BundleDownload::SetRefusalHandler(Action<BundleRefusal>(&AddressManager::Refused));
     if (SystemSwitch::LocalMode())
         InitHandle();
 }
@@ -60,6 +80,15 @@ bool AddressManager::Initialized()
 void AddressManager::Exit()
 {
     Catalogs::Clear();
+    BundleDownload::SetRefusalHandler({});
+    BundleDownload::FailRefused();
+    BundleDownload::ForgetRefusals();
+    Immortal<State>().named.clear();
+}
+
+void AddressManager::SetRefusalDialog(RefusalDialog dialog)
+{
+    Immortal<State>().refusalDialog = std::move(dialog);
 }
 
 void AddressManager::ChangeCachePath()
@@ -96,6 +125,27 @@ std::string AddressManager::CustomizeFunc(const ResourceLocation& location)
     if (!state.upgrade && FileUtils::StreamAssetExists(ShippedFolder + name))
         return SystemConfig::StreamFolder() + ShippedFolder + name;
     return state.loadUrl.empty() ? id : state.loadUrl + name;
+}
+
+void AddressManager::Refused(const BundleRefusal& refusal)
+{
+    State& state = Immortal<State>();
+    if (IsOptional(refusal.bundleName))
+    {
+        if (state.named.insert(refusal.bundleName).second)
+            LogManager::Warning(fmt::format("AddressManager goes on without the bundle {0}: {1}",
+                                            Excerpt(refusal.bundleName), refusal.error));
+        return refusal.giveUp();
+    }
+    LogManager::Error(fmt::format("AddressManager cannot load the bundle {0}: {1}",
+                                  Excerpt(refusal.bundleName), refusal.error));
+    if (!state.refusalDialog)
+        return refusal.fail();
+    const Action<> retry = refusal.retry;
+    state.refusalDialog(Action<>([retry] {
+        BundleDownload::ForgetRefusals();
+        retry();
+    }));
 }
 
 } // namespace Orvane

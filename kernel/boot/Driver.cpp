@@ -56,9 +56,8 @@ namespace
 constexpr char mc_DriverObject[] = "~Driver";
 constexpr char mc_PermissionObject[] = "PermissionManager";
 
-constexpr int mc_NoNetworkMessage = 203;
-constexpr int mc_NoNetworkTitle = 201;
-constexpr int mc_NoNetworkButton = 102;
+constexpr int mc_FailureMessage = 203;
+constexpr int mc_FailureTitle = 201;
 constexpr int mc_ShowAllLogParameter = 0;
 /// What the program ends with when its start could not finish.
 constexpr int mc_FailedStartStatus = EXIT_FAILURE;
@@ -124,6 +123,8 @@ void Driver::StartServices(Component& driver)
     StartHeld() = false;
     // The interface cannot go on without its root: a download of it that failed is offered again.
     UILayerManager::SetRootFailure(&ContentUpgrader::OfferRetry);
+    // So can it not without a bundle that the server refuses, unless the catalog calls that one optional.
+    AddressManager::SetRefusalDialog(&ContentUpgrader::OfferRetry);
     driver.Owner().AddComponent<DriverAssistant>();
     FileUtils::CreateDirectory(SystemConfig::CacheFolder());
     if (const int removed = Files::RemoveStaleTemporaries(Device::HomeFolder()); removed > 0)
@@ -169,6 +170,7 @@ void Driver::StopServices(Component& driver)
     CallbackDispatcher::Exit();
     UIAssistant::Exit();
     UILayerManager::SetRootFailure({});
+    AddressManager::SetRefusalDialog({});
     DataSOManager::SetLoadFailure({});
     ContentUpgrader::ClearRetries();
     SystemConfig::Exit();
@@ -300,15 +302,19 @@ Routine Driver::UpgradeDelay()
 void Driver::NotReachableNetwork(Action<> click)
 {
     LogManager::Error("-----Game Not Reachable Network!-----");
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
-        [confirm = HoldStart(std::move(click))](Ref<UILocalMessagePanel> panel) {
-            if (!panel)
-                return;
-            panel->SetCloseCallback(Action<>(&Driver::Exit));
-            panel->SetConfirmCallback(confirm);
-            panel->Show(UILocalMessagePanel::ShowMode::One, mc_NoNetworkMessage, mc_NoNetworkTitle,
-                        {mc_NoNetworkButton}, true);
-        });
+    ShowFailurePanel(mc_QuitButton, std::move(click));
+}
+
+void Driver::ShowFailurePanel(int button, Action<> confirm)
+{
+    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>([button, confirm = HoldStart(std::move(confirm))](
+                                                                Ref<UILocalMessagePanel> panel) {
+        if (!panel)
+            return;
+        panel->SetCloseCallback(Action<>(&Driver::Exit));
+        panel->SetConfirmCallback(confirm);
+        panel->Show(UILocalMessagePanel::ShowMode::One, mc_FailureMessage, mc_FailureTitle, {button}, true);
+    });
 }
 
 Action<> Driver::HoldStart(Action<> resume)

@@ -60,6 +60,12 @@ public:
     /// The no-network panel: its close button quits, its confirm button runs `click`. The panel holds the
     /// start, as `HoldStart` says.
     static void NotReachableNetwork(Engine::Action<> click);
+    /// Local texts of the failure panel's one button: "Quit" and "Retry".
+    static constexpr int mc_QuitButton = 102;
+    static constexpr int mc_RetryButton = 104;
+    /// The one panel of a failure that the start cannot go on without: the network texts with the button
+    /// text `button`; its close button quits and its confirm button runs `confirm`. It holds the start.
+    static void ShowFailurePanel(int button, Engine::Action<> confirm);
     /// A dialog that tells of a failure holds the start from now on: a quit while it does ends the program
     /// with a failure and leaves a first start the first. Gives the action for the dialog's confirm button,
     /// which runs `resume` and lets go of the start unless `resume` quit.

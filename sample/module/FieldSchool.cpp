@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace Orvane
 {
@@ -168,9 +169,10 @@ void FishSchool::Exit()
 
 void FieldSchoolSystem::Loads::Release()
 {
+    // The system stops before it goes, and the handles are given back by whichever comes first.
     ended = true;
-    shaderHandle.Release();
-    materialHandle.Release();
+    std::exchange(shaderHandle, {}).Release();
+    std::exchange(materialHandle, {}).Release();
     shader = {};
     material = {};
 }

@@ -202,8 +202,6 @@ void SampleField::Open()
         LogManager::FormatInfo("SampleField opens with {0} units", state.settings.units);
     else
         LogManager::Info("SampleField opens with the units that the server names");
-    // Only now: the server closes a connection that does not join the field within a few seconds.
-    ConnectToServer();
     // The units hold the unique ids 1 to their count: what the field makes itself takes ids past them.
     UniqueIdentifyManager::Refresh(
         static_cast<std::uint32_t>(own ? state.settings.units : FieldLayout::mc_MostUnits));
@@ -214,10 +212,16 @@ void SampleField::Open()
     BakeAnimations();
 
     // What the server places by cell is placed once the grid is there: only then does the field report to it.
+    // The server closes a connection that does not join the field within a few seconds, and the join waits
+    // for the grid, whose content may wait on a retry of its bundle: the field connects only once it can
+    // join.
     FieldGrid::Prepare(Action<>([] {
         BornMine();
         FieldMap::Load();
-        if (FieldState().open && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+        if (!FieldState().open)
+            return;
+        ConnectToServer();
+        if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
             ReportToServer();
     }));
 

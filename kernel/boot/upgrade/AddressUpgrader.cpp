@@ -89,7 +89,7 @@ void AddressUpgrader::AddInitializer()
 void AddressUpgrader::ShowRetry()
 {
     LogManager::Warning("AddressUpgrader show retry init address.");
-    ShowRetryPanel(Action<>(this, &AddressUpgrader::UpgradeInitAddress));
+    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>(this, &AddressUpgrader::UpgradeInitAddress));
 }
 
 void AddressUpgrader::ManagerPackUrl(const std::string& url)

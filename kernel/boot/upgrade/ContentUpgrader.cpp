@@ -5,7 +5,6 @@
 #include "kernel/boot/upgrade/UpgradeUtils.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/ui/progress/ProgressAssistant.h"
-#include "kernel/ui/prompts/UILocalMessages.h"
 
 namespace Orvane
 {
@@ -14,11 +13,6 @@ using namespace Engine;
 
 namespace
 {
-
-// Ids of the built-in local texts of the retry panel.
-constexpr int mc_RetryMessage = 203;
-constexpr int mc_RetryTitle = 201;
-constexpr int mc_RetryButton = 104;
 
 /// The retries that the panel on its way or shown answers.
 std::vector<Action<>>& OfferedRetries()
@@ -66,20 +60,7 @@ void ContentUpgrader::UpgradeOff()
 void ContentUpgrader::ShowRetry(Step step)
 {
     LogManager::Warning(fmt::format("{0} show retry: {1}", m_Name, step));
-    ShowRetryPanel(Action<>(this, [this, step] { UpgradeOn(step); }));
-}
-
-void ContentUpgrader::ShowRetryPanel(const Action<>& confirm)
-{
-    UIAssistant::ManualResourcesLoadUI<UILocalMessagePanel>(
-        [confirm = Driver::HoldStart(confirm)](Ref<UILocalMessagePanel> panel) {
-            if (!panel)
-                return;
-            panel->SetCloseCallback(Action<>(&Driver::Exit));
-            panel->SetConfirmCallback(confirm);
-            panel->Show(UILocalMessagePanel::ShowMode::One, mc_RetryMessage, mc_RetryTitle, {mc_RetryButton},
-                        true);
-        });
+    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>(this, [this, step] { UpgradeOn(step); }));
 }
 
 void ContentUpgrader::OfferRetry(Action<> retry)
@@ -88,10 +69,10 @@ void ContentUpgrader::OfferRetry(Action<> retry)
     retries.push_back(std::move(retry));
     if (retries.size() > 1)
         return;
-    ShowRetryPanel(Action<>([] {
-        for (const Action<>& each : std::exchange(OfferedRetries(), {}))
-            each();
-    }));
+    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>([] {
+                                 for (const Action<>& each : std::exchange(OfferedRetries(), {}))
+                                     each();
+                             }));
 }
 
 void ContentUpgrader::ClearRetries()

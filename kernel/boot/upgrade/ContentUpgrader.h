@@ -40,9 +40,6 @@ public:
     /// Once the loading bar has finished: the start-up steps take over and this component goes.
     void Exit();
 
-    /// The panel of a failed step: it holds the start, its close button quits and its confirm button runs
-    /// `confirm`.
-    static void ShowRetryPanel(const Engine::Action<>& confirm);
     /// The retry panel for something that the start cannot go on without and that could not be loaded. While
     /// such a panel is on its way or shown, later failures join it: one confirm runs all their retries, in
     /// the order in which they failed.

@@ -4,6 +4,8 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/log/LogManager.h"
 
+#include <fmt/format.h>
+
 namespace Orvane
 {
 
@@ -117,13 +119,18 @@ void EffectPoolManager::Install()
 {
     Forget();
     const Ref<EffectPoolManager> self = this;
+    const std::string address = databaseName + std::string(mc_AssetExtension);
     AddressManager::LoadAssetAsync<DataAsset>(
-        databaseName + std::string(mc_AssetExtension),
+        address,
         AddressManager::Loaded<Ref<DataAsset>>(
-            [self](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
+            [self, address](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
                 const std::shared_ptr<EffectPoolManagerSO> pools =
                     asset ? asset->Get<EffectPoolManagerSO>() : nullptr;
-                if (self && pools)
+                // Without its pools every effect is missing: that is said once, here.
+                if (!pools)
+                    LogManager::Warning(fmt::format("EffectPoolManager has no effect pools: {}: {}", address,
+                                                    asset ? std::string("no pool list") : handle.Error()));
+                else if (self)
                     self->Build(*pools);
                 handle.Release();
             }));

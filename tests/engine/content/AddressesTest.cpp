@@ -4,11 +4,14 @@
 #include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
 #include "engine/content/BundleCache.h"
+#include "engine/content/BundleOperations.h"
 #include "engine/content/CatalogFormat.h"
 #include "engine/content/Catalogs.h"
 #include "engine/content/Downloads.h"
 #include "sample/server/LoopbackHttpServer.h"
 #include "tests/engine/content/ContentTest.h"
+
+#include <fmt/format.h>
 
 namespace Orvane::Tests
 {
@@ -201,6 +204,93 @@ TEST_F(RemoteContentTest, BadDownloadNeverEntersTheCache)
     }
     m_Server.Serve("/a.bundle", {.body = sound});
     EXPECT_EQ(TextAt("a.txt"), "one");
+}
+
+/// Remote content whose refused downloads wait for the answers that a case gives.
+class RefusedContentTest : public RemoteContentTest
+{
+protected:
+    void SetUp() override
+    {
+        RemoteContentTest::SetUp();
+        BundleDownload::SetRefusalHandler(Action<BundleRefusal>(
+            [this](BundleRefusal refusal) { m_Refusals.push_back(std::move(refusal)); }));
+    }
+
+    void TearDown() override
+    {
+        BundleDownload::SetRefusalHandler({});
+        BundleDownload::FailRefused();
+        BundleDownload::ForgetRefusals();
+        RemoteContentTest::TearDown();
+    }
+
+    std::vector<BundleRefusal> m_Refusals;
+};
+
+TEST_F(RefusedContentTest, ARefusedBundleWaitsForItsHandlersAnswerWithOneRequestAndEveryLoadOnIt)
+{
+    const std::string sound = m_Served.Read("a.bundle");
+    std::vector<BundleRefusal>& refusals = m_Refusals;
+    m_Server.Serve("/a.bundle", {.status = 503});
+
+    // Loads that start before and after the refusal all wait on the one download.
+    const auto first = Addresses::LoadAsset<TextAsset>("a.txt");
+    ASSERT_TRUE(StepUntil([&] { return !refusals.empty(); }));
+    const auto second = Addresses::LoadAsset<TextAsset>("a.txt");
+    const AnyHandle download = Downloads::Start({"a.txt"});
+    StepFrames(3);
+    EXPECT_FALSE(first.IsDone() || second.IsDone() || download.IsDone());
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_EQ(refusals[0].bundleName, "a");
+    EXPECT_EQ(refusals[0].url, m_Server.Url("/a.bundle"));
+    EXPECT_EQ(refusals[0].error,
+              fmt::format("Cannot download {}: (503) Service Unavailable", refusals[0].url));
+    EXPECT_EQ(std::ranges::count(m_Server.Targets(), "/a.bundle"), 1);
+
+    // A retry that is refused again asks once more; the one that brings the bundle serves every load.
+    std::exchange(refusals, {}).at(0).retry();
+    ASSERT_TRUE(StepUntil([&] { return !refusals.empty(); }));
+    m_Server.Serve("/a.bundle", {.body = sound});
+    std::exchange(refusals, {}).at(0).retry();
+    ASSERT_TRUE(StepUntil([&] { return first.IsDone() && second.IsDone() && download.IsDone(); }));
+    EXPECT_EQ(first.Result()->Text(), "one");
+    EXPECT_EQ(second.Result()->Text(), "one");
+    EXPECT_TRUE(download.Succeeded());
+    EXPECT_THAT(refusals, testing::IsEmpty());
+    EXPECT_EQ(std::ranges::count(m_Server.Targets(), "/a.bundle"), 3);
+    for (const AnyHandle& handle : {AnyHandle(first), AnyHandle(second), download})
+        handle.Release();
+}
+
+TEST_F(RefusedContentTest, ARefusalGivenUpFailsItsLoadsAndLaterOnesWithoutAskingUntilItIsForgotten)
+{
+    std::vector<BundleRefusal>& refusals = m_Refusals;
+    m_Server.Serve("/a.bundle", {.status = 404});
+    const auto load = Addresses::LoadAsset<TextAsset>("a.txt");
+    ASSERT_TRUE(StepUntil([&] { return !refusals.empty(); }));
+    std::exchange(refusals, {}).at(0).giveUp();
+    ASSERT_TRUE(StepUntil([&] { return load.IsDone(); }));
+    EXPECT_THAT(load.Error(), HasSubstr("(404) Not Found"));
+    load.Release();
+
+    EXPECT_THAT(TextAt("a.txt"), HasSubstr("(404) Not Found"));
+    EXPECT_EQ(std::ranges::count(m_Server.Targets(), "/a.bundle"), 1) << "given up: not asked again";
+    EXPECT_THAT(refusals, testing::IsEmpty());
+
+    // A blocking wait, which nothing could answer, fails at once; so does a download that waits when its
+    // handler goes.
+    BundleDownload::ForgetRefusals();
+    EXPECT_THAT(TextAt("a.txt"), HasSubstr("(404) Not Found"));
+    EXPECT_THAT(refusals, testing::IsEmpty());
+    EXPECT_EQ(std::ranges::count(m_Server.Targets(), "/a.bundle"), 2);
+    const auto waiting = Addresses::LoadAsset<TextAsset>("a.txt");
+    ASSERT_TRUE(StepUntil([&] { return !refusals.empty(); }));
+    BundleDownload::SetRefusalHandler({});
+    BundleDownload::FailRefused();
+    ASSERT_TRUE(StepUntil([&] { return waiting.IsDone(); }));
+    EXPECT_EQ(waiting.Status(), OperationStatus::Failed);
+    waiting.Release();
 }
 
 TEST_F(RemoteContentTest, BundleBeyondItsDeclaredSizeIsStoppedOrNeverAsked)

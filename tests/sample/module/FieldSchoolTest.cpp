@@ -1,9 +1,11 @@
 #include "sample/module/FieldSchool.h"
 #include "engine/base/Files.h"
+#include "engine/ecs/World.h"
 #include "engine/math/Random.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/SceneObject.h"
+#include "game/ground/GameGroups.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/RenderTest.h"
 
@@ -206,6 +208,33 @@ TEST_F(FishSchoolRecordTest, ASchoolWithoutFishOrWithoutItsAssetsDoesNotStart)
     }
     EXPECT_EQ(m_Console.Errors().size(), 3U);
     EXPECT_TRUE(m_Compute->Dispatches().empty());
+}
+
+/// The module's system of the school, on a device that runs compute shaders.
+class FieldSchoolSystemTest : public KernelTest
+{
+protected:
+    void SetUp() override
+    {
+        if (!Gpu::CanCompute())
+            GTEST_SKIP() << "the graphics device does not run compute shaders";
+    }
+
+    Window m_Window{"School", 16, 16};
+};
+
+TEST_F(FieldSchoolSystemTest, ASystemWhoseAssetsDoNotLoadStopsAndGivesTheirHandlesBackOnce)
+{
+    // No catalog holds the kernel or the material: both loads fail, the system stops, and then it goes.
+    {
+        World world("School");
+        world.GetOrCreateSystem<FieldSchoolSystem>();
+        world.UpdateInitialization(0.05f);
+        world.UpdateSimulation();
+        world.UpdatePresentation();
+    }
+    EXPECT_EQ(m_Console.Count("its kernel or its material did not load"), 1);
+    EXPECT_THAT(m_Console.Errors(), testing::Not(testing::Contains(testing::HasSubstr("once too often"))));
 }
 
 } // namespace
