@@ -7,7 +7,6 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
-#include "kernel/net/NetConnectorManager.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldContent.h"
@@ -67,7 +66,7 @@ const Action<std::uint32_t, std::uint32_t> mc_Hide{&HideOccupy};
 /// not connected has no one to ask.
 bool ServerDecides()
 {
-    return !SystemSwitch::LocalMode() || NetConnectorManager::IsConnected(SampleField::mc_Connector);
+    return !SystemSwitch::LocalMode() || SampleField::Connected();
 }
 
 /// The flag is drawn in the colour of the team that holds it. It stays open, so that the players of the other

@@ -56,7 +56,6 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
-#include "kernel/net/NetConnectorManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldFlags.h"
@@ -580,7 +579,7 @@ void FieldMatch::ReportHealth(EntityManager& entities)
     state.healthClock += FrameTime::Delta();
     if (state.healthClock < mc_HealthReportInterval || state.heldHealth < 0 ||
         !entities.Exists(state.player) || !entities.Has<HealthComponent>(state.player) ||
-        !NetConnectorManager::IsConnected(SampleField::mc_Connector))
+        !SampleField::Connected())
         return;
     const std::int32_t current = entities.Get<HealthComponent>(state.player).current;
     Buffer<HealthSendBufElement>* const reports = entities.Singleton<HealthSendBufElement>();

@@ -221,7 +221,7 @@ void SampleField::Open()
         if (!FieldState().open)
             return;
         ConnectToServer();
-        if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+        if (Connected())
             ReportToServer();
     }));
 
@@ -243,13 +243,18 @@ void SampleField::Open()
         TakePlayer(std::exchange(state.pendingUser, 0));
     else if (SystemSwitch::LocalMode())
         TakePlayer(FieldLayout::mc_PlayerID);
-    if (HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+    if (Connected())
         ReportToServer();
 }
 
 bool SampleField::IsOpen()
 {
     return FieldState().open;
+}
+
+bool SampleField::Connected()
+{
+    return HasConnector() && NetConnectorManager::IsConnected(mc_Connector);
 }
 
 void SampleField::Exit()
@@ -315,7 +320,7 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     entities.Add(unit, CameraFollowComponent{});
     Paint(entities, unit, true);
     FieldMatch::TakePlayer(entities, unit, uniqueID);
-    if (FieldGrid::IsReady() && HasConnector() && NetConnectorManager::IsConnected(mc_Connector))
+    if (FieldGrid::IsReady() && Connected())
         EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
 }
 

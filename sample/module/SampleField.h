@@ -47,6 +47,9 @@ public:
     /// Builds the field once; later calls do nothing.
     static void Open();
     static bool IsOpen();
+    /// Whether the field's connection to the game server is up: false also before the field has made it,
+    /// which waits for the field's content.
+    static bool Connected();
 
     /// Stops listening; the entities go with the world.
     static void Exit();
