@@ -437,6 +437,7 @@ TEST_F(RemoteContentTest, CatalogIsUpdatedOnlyByASoundOne)
     EXPECT_EQ(TextAt("a.txt"), "two");
     EXPECT_EQ(old.Result()->Text(), "one");
     EXPECT_EQ(Catalogs::Locate("a.txt").size(), 1u);
+    old.Release();
 }
 
 } // namespace
