@@ -3,6 +3,8 @@
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "game/grid/GridManager.h"
+#include "game/grid/GridUtils.h"
+#include "game/ground/grid/GridComponents.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"
@@ -10,7 +12,12 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 
-#include <climits>
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -23,14 +30,13 @@ namespace
 
 using Sample::FieldLayout;
 
-/// A cell that no position converts to, so that a unit's first look at the grid always claims.
-constexpr Vector2Int mc_NoCell{INT_MIN, INT_MIN};
-
 struct Unit
 {
     Entity entity;
-    Vector2Int cell = mc_NoCell;
+    /// Given its occupation record, and then its cleanup record in the frame after.
     bool born = false;
+    /// Asked for a claim once.
+    bool claimed = false;
 };
 
 struct State
@@ -104,25 +110,88 @@ void FieldGrid::Tick(EntityManager& entities)
         if (!state.cellsMade)
             return;
     }
+    // Who holds each cell, as the last occupation pass left it.
+    const GridComponent grid = GridManager::Grid();
+    std::vector<Entity> holders(static_cast<std::size_t>(grid.width) * static_cast<std::size_t>(grid.height));
+    Query<const GridCellComponent>(entities).ForEach([&](const GridCellComponent& cell) {
+        if (cell.state == static_cast<std::uint8_t>(GridCellState::Occupied) &&
+            GridUtils::Contains(cell.gridPosition, grid))
+            holders[static_cast<std::size_t>(GridUtils::GetMeshIndex(cell.gridPosition, grid))] = cell.occupy;
+    });
+    const auto holds = [&](Entity unit, const Vector2Int& cell) {
+        return GridUtils::Contains(cell, grid) &&
+               holders[static_cast<std::size_t>(GridUtils::GetMeshIndex(cell, grid))] == unit;
+    };
+    // A unit's claim is made in the occupation pass of the frame in which it asks for it, where it stands as
+    // this tick sees it, once the unit has its cleanup record: a unit new to the grid gets that in its first
+    // frame and asks in a later tick. Until a claim is made its cell still reads free, so the cell under a
+    // unit that waits for its first claim or for the pass is kept for it, and so is each cell asked for
+    // below: no two units are given one cell, and none takes a cell that it did not find free.
+    const auto waiting = [&entities](const Unit& unit) {
+        return unit.born &&
+               (!entities.Has<GridOccupationCleanupComponent>(unit.entity) ||
+                (entities.Has<GridOccupyTag>(unit.entity) && entities.IsEnabled<GridOccupyTag>(unit.entity)));
+    };
+    std::map<std::pair<std::int32_t, std::int32_t>, Entity> kept;
+    // The claims that other occupiers, the buildings among them, have asked for and not yet made: a unit asks
+    // for none of their cells, and one that holds such a cell asks for nothing until that claim is made,
+    // since its claim in the same pass would release the cell from under the other.
+    std::set<Entity> ours;
+    for (const Unit& unit : state.units)
+        ours.insert(unit.entity);
+    std::set<std::pair<std::int32_t, std::int32_t>> others;
+    const QueryDescription occupiers{.all = {ComponentType::Of<GridOccupationComponent>(),
+                                             ComponentType::Of<GridOccupyTag>(),
+                                             ComponentType::Of<LocalToWorld>()}};
+    for (const Entity occupier : EntityQuery(entities, occupiers).ToEntities())
+    {
+        if (ours.contains(occupier) || !entities.IsEnabled<GridOccupyTag>(occupier))
+            continue;
+        GridUtils::ForEachOccupiedCell(
+            GridUtils::WorldToGridPosition(entities.Get<LocalToWorld>(occupier).Position(), grid),
+            entities.Get<GridOccupationComponent>(occupier).occupation, grid,
+            [&](const Vector2Int& cell) { others.emplace(cell.x, cell.y); });
+    }
+    const auto yields = [&](const Unit& unit) {
+        const GridOccupationComponent* const occupation = entities.Find<GridOccupationComponent>(unit.entity);
+        return occupation && std::ranges::any_of(occupation->occupiedCells, [&](const Vector2Int& cell) {
+                   return others.contains({cell.x, cell.y});
+               });
+    };
+    for (const Unit& unit : state.units)
+    {
+        const LocalToWorld* const world = entities.Find<LocalToWorld>(unit.entity);
+        if (world && unit.born && (!unit.claimed || waiting(unit)))
+        {
+            const Vector2Int cell = GridManager::WorldToGridPosition(world->Position());
+            kept.emplace(std::pair(cell.x, cell.y), unit.entity);
+        }
+    }
     for (Unit& unit : state.units)
     {
         const LocalToWorld* const world = entities.Find<LocalToWorld>(unit.entity);
-        if (!world)
+        if (!world || waiting(unit) || yields(unit))
             continue;
         const Vector2Int cell = GridManager::WorldToGridPosition(world->Position());
         // A claim never fails, and a later claim frees the cells of the one before: a unit that claimed a
         // building's cell would free it on leaving. So a unit claims only a free cell, and over a taken one
-        // keeps the cell it came from.
-        if (cell == unit.cell || !GridManager::CheckBlankValid(cell, GridOccupation::Single))
+        // keeps the cell it came from; one put where another unit stood first holds none until that is free.
+        if (holds(unit.entity, cell) || !GridManager::CheckBlankValid(cell, GridOccupation::Single) ||
+            others.contains({cell.x, cell.y}))
             continue;
-        unit.cell = cell;
-        if (unit.born)
+        if (const auto [keeper, fresh] = kept.emplace(std::pair(cell.x, cell.y), unit.entity);
+            !fresh && keeper->second != unit.entity)
+            continue;
+        if (!unit.born)
         {
-            GridManager::Occupying(unit.entity);
+            unit.born = true;
+            GridManager::Born(entities, unit.entity, GridOccupation::Single, false);
             continue;
         }
-        unit.born = true;
-        GridManager::Born(entities, unit.entity, GridOccupation::Single, true);
+        if (!entities.Has<GridOccupyTag>(unit.entity))
+            continue;
+        entities.SetEnabled<GridOccupyTag>(unit.entity, true);
+        unit.claimed = true;
         GridManager::GridDirty();
     }
 }

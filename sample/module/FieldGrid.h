@@ -21,10 +21,11 @@ public:
     /// Whether the grid's settings are in place, so that cells convert to positions.
     static bool IsReady();
 
-    /// A unit that claims its cell from the first frame that finds the grid's cells made.
+    /// A unit that claims the free cell it stands on once the grid's cells are made.
     static void AddUnit(Engine::Entity unit);
 
-    /// Claims the free cells that units stepped into since the last call.
+    /// Claims the free cells that units stepped into since the last call, and the cells under units that
+    /// hold none once those are free.
     static void Tick(Engine::EntityManager& entities);
 
     /// Destroys the cells and forgets the units; a grid still loading is not made.

@@ -522,6 +522,8 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
     // Claims are made in an occupation pass after the creation, and a unit's in the pass after its step into
     // a free cell: how many frames that takes depends on when the server's messages arrive. On a slow frame a
     // walking unit may have stepped on by the time its claim is made, so it is the claim that is waited for.
+    // The server walks the player's unit until the app joins, so the later the join, the likelier it puts the
+    // player where another unit stood first: the player's claim then waits until that unit steps on.
     ThenWaitUpTo(patience, [] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         return std::ranges::all_of(
@@ -530,7 +532,9 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
                        return OccupierOf(entities.Get<GridOccupationComponent>(turret).gridPosition) ==
                               turret;
                    }) &&
-               !CellsHeldBy(UnitOf(2)).empty();
+               !CellsHeldBy(UnitOf(2)).empty() &&
+               OccupierOf(FieldLayout::CellOf(PlayerPosition().x), FieldLayout::CellOf(PlayerPosition().z)) ==
+                   Player();
     });
     Then([] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -548,7 +552,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
             EXPECT_EQ(OccupierOf(occupation.gridPosition), turret) << "a unit that walks over it takes none";
         }
         // A unit holds one cell, the free cell it last stepped into, near where it is; the player holds the
-        // one it starts on.
+        // one where the server put it.
         const Entity unit = UnitOf(2);
         const std::vector<Vector2Int> held = CellsHeldBy(unit);
         EXPECT_EQ(held.size(), 1u);
