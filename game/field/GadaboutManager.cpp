@@ -7,6 +7,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/field/GadaboutComponents.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -69,7 +70,8 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
 {
     if (!message || message->gadabouts_size() == 0)
     {
-        LogManager::Error("Add gadabouts parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Add gadabouts parameter is invalid!");
         return;
     }
     std::vector<Gadabout> gadabouts;
@@ -81,7 +83,8 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
         if (record.uniqueid() == 0 || record.uniqueid() > mc_MaxUniqueID || record.configid() <= 0 ||
             record.level() <= 0 || !record.has_position() || duplicate)
         {
-            LogManager::Error(fmt::format("Add gadabouts parameter is invalid: {}", record.uniqueid()), true);
+            static RepeatedError invalidRecord;
+            invalidRecord.Write(fmt::format("Add gadabouts parameter is invalid: {}", record.uniqueid()));
             continue;
         }
         gadabouts.push_back(Gadabout{
@@ -108,7 +111,8 @@ void GadaboutManager::RemoveGadabouts(const msg::DestroyGadabouts_S2C* message)
 {
     if (!message || message->gadabouts_size() == 0)
     {
-        LogManager::Error("Remove gadabouts parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Remove gadabouts parameter is invalid!");
         return;
     }
     for (const std::uint32_t uniqueID : message->gadabouts())
