@@ -151,17 +151,19 @@ void TransformsUndecodableBaseline(benchmark::State& state)
     TransformsBaseline(state);
 }
 
-msg::CreateGadabouts_S2C Gadabouts(std::uint32_t firstID, std::int32_t configID)
+/// `count` monsters from `firstID` on, spread over two units of the field near its middle.
+msg::CreateGadabouts_S2C Gadabouts(std::uint32_t firstID, std::int32_t configID, int count = mc_Entries)
 {
     msg::CreateGadabouts_S2C message;
-    for (int entry = 0; entry < mc_Entries; ++entry)
+    for (int entry = 0; entry < count; ++entry)
     {
         msg::NetMsgGadabout& gadabout = *message.add_gadabouts();
         gadabout.set_uniqueid(firstID + static_cast<std::uint32_t>(entry));
         gadabout.set_configid(configID);
         gadabout.set_level(1);
         gadabout.set_influence(Sample::MatchContent::mc_Wild);
-        gadabout.mutable_position()->set_x(1.5f + 0.01f * static_cast<float>(entry));
+        gadabout.mutable_position()->set_x(1.5f +
+                                           2.0f * static_cast<float>(entry) / static_cast<float>(count));
         gadabout.mutable_position()->set_z(2.5f);
     }
     return message;
@@ -187,32 +189,19 @@ void GadaboutsBaseline(benchmark::State& state)
 /// by the entry: a message's check for duplicates should cost each entry alike, however many come with it.
 constexpr int mc_HugeEntries = 20'000;
 
-msg::CreateGadabouts_S2C ManyGadabouts(int count)
-{
-    msg::CreateGadabouts_S2C message;
-    for (int entry = 0; entry < count; ++entry)
-    {
-        msg::NetMsgGadabout& gadabout = *message.add_gadabouts();
-        gadabout.set_uniqueid(mc_FirstStranger + static_cast<std::uint32_t>(entry));
-        gadabout.set_configid(Sample::FieldContent::mc_Monster);
-        gadabout.set_level(1);
-        gadabout.set_influence(Sample::MatchContent::mc_Wild);
-        gadabout.mutable_position()->set_x(1.5f + 0.0001f * static_cast<float>(entry));
-        gadabout.mutable_position()->set_z(2.5f);
-    }
-    return message;
-}
-
 void HugeGadabouts(benchmark::State& state)
 {
-    const NetBytes frame = NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, ManyGadabouts(mc_HugeEntries));
+    const NetBytes frame =
+        NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C,
+                               Gadabouts(mc_FirstStranger, Sample::FieldContent::mc_Monster, mc_HugeEntries));
     RunMessages(
         state, [&](std::int64_t) { return frame; }, {}, mc_HugeEntries);
 }
 
 void HugeGadaboutsBaseline(benchmark::State& state)
 {
-    const NetBytes frame = NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, ManyGadabouts(mc_Entries));
+    const NetBytes frame = NetDataWrapper::Encode(
+        msg::ID_CreateGadabouts_S2C, Gadabouts(mc_FirstStranger, Sample::FieldContent::mc_Monster));
     RunMessages(
         state, [&](std::int64_t) { return frame; }, {}, mc_Entries);
 }
