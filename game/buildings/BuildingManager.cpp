@@ -17,6 +17,7 @@
 #include "game/targets/TargetManager.h"
 #include "kernel/core/collections/ListHeap.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/core/pools/ListPool.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
@@ -184,7 +185,8 @@ void BuildingManager::AddBuildings(const msg::CreateBuildings_S2C* message)
 {
     if (message == nullptr || message->buildings_size() == 0)
     {
-        LogManager::Error("Add buildings parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Add buildings parameter is invalid!");
         return;
     }
     // A building made again under an id that one still stands under takes its place: the server's word is
@@ -203,7 +205,8 @@ void BuildingManager::RemoveBuildings(const msg::DestroyBuildings_S2C* message)
 {
     if (message == nullptr || message->buildings_size() == 0)
     {
-        LogManager::Error("Remove buildings parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Remove buildings parameter is invalid!");
         return;
     }
     // The buildings that stand now go by their entities, and not those that the server makes again under
@@ -240,7 +243,8 @@ void BuildingManager::Behaviors(const msg::SyncBuildingBehaviors_S2C* message)
 {
     if (message == nullptr || message->behaviors_size() == 0)
     {
-        LogManager::Error("Sync building behavior parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Sync building behavior parameter is invalid!");
         return;
     }
     if (EntityWorldManager::TryGetSystem<BuildingSystem>() == nullptr)

@@ -2,6 +2,7 @@
 
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetworkConnectors.h"
@@ -28,7 +29,8 @@ bool BulletIdentifyManager::BulletReceiver::HandleBulletID(const NetBytes& netBy
     }
     catch (const ProtobufError& error)
     {
-        LogManager::Error(error);
+        static RepeatedError undecodable;
+        undecodable.Write(error.what());
     }
     if (!message)
         return true;

@@ -4,6 +4,7 @@
 #include "game/bullets/BulletUnitUtils.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -197,7 +198,8 @@ void BulletManager::SyncBulletUnits(const msg::SyncBulletUnits_S2C* units)
 {
     if (!units || units->units().empty())
     {
-        LogManager::Error("Sync bullet units parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Sync bullet units parameter is invalid!");
         return;
     }
     BulletUnitSystem* const system = EntityWorldManager::TryGetSystem<BulletUnitSystem>();

@@ -4,6 +4,7 @@
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/ground/DrawComponents.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -91,7 +92,8 @@ void HealthManager::SyncHealths(const msg::SyncHealths_S2C* message)
 {
     if (!message || message->healths_size() == 0)
     {
-        LogManager::Error("Sync healths parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Sync healths parameter is invalid!");
         return;
     }
     HealthManageSystem* system = EntityWorldManager::TryGetSystem<HealthManageSystem>();

@@ -9,6 +9,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/field/GadaboutComponents.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -82,7 +83,8 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
 {
     if (!message || message->gadabouts_size() == 0)
     {
-        LogManager::Error("Add gadabouts parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Add gadabouts parameter is invalid!");
         return;
     }
     std::vector<Gadabout> gadabouts;
@@ -94,7 +96,8 @@ void GadaboutManager::AddGadabouts(const msg::CreateGadabouts_S2C* message)
         if (record.uniqueid() == 0 || record.uniqueid() > mc_MaxUniqueID || record.configid() <= 0 ||
             record.level() <= 0 || !record.has_position() || duplicate)
         {
-            LogManager::Error(fmt::format("Add gadabouts parameter is invalid: {}", record.uniqueid()), true);
+            static RepeatedError invalidRecord;
+            invalidRecord.Write(fmt::format("Add gadabouts parameter is invalid: {}", record.uniqueid()));
             continue;
         }
         gadabouts.push_back(Gadabout{
@@ -121,7 +124,8 @@ void GadaboutManager::RemoveGadabouts(const msg::DestroyGadabouts_S2C* message)
 {
     if (!message || message->gadabouts_size() == 0)
     {
-        LogManager::Error("Remove gadabouts parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Remove gadabouts parameter is invalid!");
         return;
     }
     if (EntityWorldManager::TryGetSystem<GadaboutRemoveSystem>() == nullptr)

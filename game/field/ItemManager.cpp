@@ -10,6 +10,7 @@
 #include "game/ground/LifecycleTags.h"
 #include "kernel/core/collections/ListHeap.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -169,7 +170,8 @@ void ItemManager::AddItems(const msg::CreateItems_S2C* message)
 {
     if (!HasItems(message))
     {
-        LogManager::Error("Add items parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Add items parameter is invalid!");
         return;
     }
     ItemState& state = State();

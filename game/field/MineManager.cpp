@@ -21,6 +21,7 @@
 #include "game/ground/grid/GridComponents.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
@@ -176,14 +177,16 @@ std::vector<MineManager::Minecart> MineManager::AddMinecarts(const msg::CreateMi
     std::vector<Minecart> records;
     if (!minecarts || minecarts->minecarts_size() == 0)
     {
-        LogManager::Error("Add minecarts parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Add minecarts parameter is invalid!");
         return records;
     }
     for (const msg::NetMsgMinecart& entry : minecarts->minecarts())
     {
         if (entry.uniqueid() == 0 || entry.level() <= 0)
         {
-            LogManager::Error("Add minecarts parameter is invalid: " + std::to_string(entry.uniqueid()));
+            static RepeatedError invalidEntry;
+            invalidEntry.Write("Add minecarts parameter is invalid: " + std::to_string(entry.uniqueid()));
             continue;
         }
         const Vector3 position =
@@ -214,7 +217,8 @@ void MineManager::RemoveMinecarts(const msg::DestroyMinecarts_S2C* minecarts)
 {
     if (!minecarts || minecarts->minecarts_size() == 0)
     {
-        LogManager::Error("Remove minecarts parameter is invalid!");
+        static RepeatedError invalid;
+        invalid.Write("Remove minecarts parameter is invalid!");
         return;
     }
     if (EntityWorldManager::TryGetSystem<MinecartSystem>() == nullptr)

@@ -45,6 +45,7 @@
 #include "game/traps/TrapComponents.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/core/render/ShaderUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
@@ -352,14 +353,15 @@ const BuildingLevelSOData* CheckedLevel(const BuildingSOConfig& table, const Bui
     row = buildingID >= 1 && buildingLevel >= 1 ? table.Get(buildingID) : nullptr;
     if (!row)
     {
-        LogManager::Error(fmt::format("The config cannot be found in the buildingSO: {}", buildingID), true);
+        static RepeatedError unknown;
+        unknown.Write(fmt::format("The config cannot be found in the buildingSO: {}", buildingID));
         return nullptr;
     }
     if (static_cast<std::size_t>(buildingLevel) > row->levels.size())
     {
-        LogManager::Error(
-            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel),
-            true);
+        static RepeatedError badLevel;
+        badLevel.Write(
+            fmt::format("The building level parameter is invalid: {} ->level {}", buildingID, buildingLevel));
         return nullptr;
     }
     const std::int32_t levelID = row->levels[static_cast<std::size_t>(buildingLevel) - 1];
@@ -574,9 +576,9 @@ void SummonManager::CreateItems(const msg::CreateItems_S2C* parameter,
             const ItemNodeSOData* const node = row ? nodeTable->Get(item.nodeid()) : nullptr;
             if (!node)
             {
-                LogManager::Error(fmt::format("Item parameter is invalid: {} config={} node={}",
-                                              item.uniqueid(), item.itemid(), item.nodeid()),
-                                  true);
+                static RepeatedError invalid;
+                invalid.Write(fmt::format("Item parameter is invalid: {} config={} node={}", item.uniqueid(),
+                                          item.itemid(), item.nodeid()));
                 waiting.Refuse(index, item.uniqueid());
                 continue;
             }
@@ -636,15 +638,15 @@ void SummonManager::CreateTraps(const msg::CreateTraps_S2C* parameter,
             const TrapSOData* const row = table.Get(trap.trapid());
             if (!row)
             {
-                LogManager::Error(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()),
-                                  true);
+                static RepeatedError unknown;
+                unknown.Write(fmt::format("The config cannot be found in the trapSO: {}", trap.trapid()));
                 waiting.Refuse(index, trap.uniqueid());
                 continue;
             }
             if (!trap.has_gridpos())
             {
-                LogManager::Error(fmt::format("The trap grid position is missing: {}", trap.uniqueid()),
-                                  true);
+                static RepeatedError noCell;
+                noCell.Write(fmt::format("The trap grid position is missing: {}", trap.uniqueid()));
                 waiting.Refuse(index, trap.uniqueid());
                 continue;
             }
@@ -727,8 +729,8 @@ void SummonManager::CreateBuildings(const msg::CreateBuildings_S2C* parameter,
             }
             if (!building.has_gridpos())
             {
-                LogManager::Error(
-                    fmt::format("The building grid position is missing: {}", building.uniqueid()), true);
+                static RepeatedError noCell;
+                noCell.Write(fmt::format("The building grid position is missing: {}", building.uniqueid()));
                 waiting.Refuse(index, building.uniqueid());
                 continue;
             }

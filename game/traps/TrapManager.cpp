@@ -7,6 +7,7 @@
 #include "game/traps/TrapBufElements.h"
 #include "game/traps/TrapSystems.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 
@@ -82,7 +83,8 @@ void TrapManager::AddTraps(const msg::CreateTraps_S2C* traps)
 {
     if (!traps || traps->traps_size() == 0)
     {
-        LogManager::Error("Add traps parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Add traps parameter is invalid!");
         return;
     }
     // A trap made again under an id that one still stands under takes its place, and the newest word on an
@@ -101,7 +103,8 @@ void TrapManager::RemoveTraps(const msg::DestroyTraps_S2C* traps)
 {
     if (!traps || traps->traps_size() == 0)
     {
-        LogManager::Error("Remove traps parameter is invalid!", true);
+        static RepeatedError invalid;
+        invalid.Write("Remove traps parameter is invalid!");
         return;
     }
     // The traps that stand now go by their entities, and not those that the server makes again under their

@@ -39,6 +39,15 @@ bool NetBytesBaseReceiver::TryResponse(const NetBytes& netBytes)
     return false;
 }
 
+std::vector<std::uint16_t> NetBytesBaseReceiver::NetIDs() const
+{
+    std::vector<std::uint16_t> ids;
+    ids.reserve(m_ByteFuncs.size());
+    for (const auto& [netID, handler] : m_ByteFuncs)
+        ids.push_back(netID);
+    return ids;
+}
+
 void NetBytesBaseReceiver::AddByteCallback(std::uint16_t netID, ResponseNetBytes callback)
 {
     if (m_ByteFuncs.contains(netID))

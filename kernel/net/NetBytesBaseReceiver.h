@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace Orvane
 {
@@ -38,6 +39,9 @@ public:
 
     /// False for a frame of 5 bytes or less, or one whose id has no handler here.
     bool TryResponse(const NetBytes& netBytes) override;
+
+    /// The ids that have a handler here, in no particular order.
+    std::vector<std::uint16_t> NetIDs() const;
 
 protected:
     virtual void RegisterCallback() = 0;

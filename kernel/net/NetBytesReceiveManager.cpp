@@ -6,6 +6,7 @@
 #include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetDataWrapper.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/core/demangle.hpp>
 #include <limits>
@@ -182,6 +183,26 @@ bool NetBytesReceiveManager::HandleResponse(const NetBytes& netBytes)
             return true;
     }
     return false;
+}
+
+std::vector<std::uint16_t> NetBytesReceiveManager::NetIDs()
+{
+    std::vector<std::uint16_t> ids;
+    const Ref<NetBytesReceiveManager> manager = Instance();
+    if (!manager)
+        return ids;
+    for (const std::shared_ptr<INetBytesReceiver>& receiver : manager->m_ReceiverList)
+    {
+        if (const auto* const routed = dynamic_cast<const NetBytesBaseReceiver*>(receiver.get()))
+        {
+            for (const std::uint16_t netID : routed->NetIDs())
+                ids.push_back(netID);
+        }
+    }
+    std::ranges::sort(ids);
+    const auto [first, last] = std::ranges::unique(ids);
+    ids.erase(first, last);
+    return ids;
 }
 
 void NetBytesReceiveManager::AddReceiver(const std::type_index& type,

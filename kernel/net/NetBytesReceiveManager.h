@@ -6,6 +6,7 @@
 
 #include <mutex>
 #include <typeindex>
+#include <vector>
 
 namespace Orvane
 {
@@ -54,6 +55,10 @@ public:
 
     /// Offers one frame to the receivers; true when one took it.
     static bool HandleResponse(const NetBytes& netBytes);
+
+    /// The ids of the frames that the receivers take, each once, in order: what a peer can hand the main
+    /// thread, for a walk over every kind of message that arrives.
+    static std::vector<std::uint16_t> NetIDs();
 
     /// A handler failed on a frame: the failures are one run of lines, at most one a second, which the drains
     /// end once a second has gone by without one. For the main thread.

@@ -1,5 +1,6 @@
 #include "kernel/net/NetDataWrapper.h"
 
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/NetProtocolManager.h"
 
 #include <atomic>
@@ -88,6 +89,12 @@ std::uint32_t NetDataWrapper::GetSpecial()
 bool NetDataWrapper::ShowsInfo(int netID)
 {
     return LogManager::IsShown(LogManager::LogLevel::INFO) && !NetProtocolManager::IgnoreProtocolLog(netID);
+}
+
+void NetDataWrapper::LogInvalidFrame(std::string_view message)
+{
+    thread_local RepeatedError invalid;
+    invalid.Write(message);
 }
 
 bool NetDataWrapper::FitsFrame(std::size_t body, std::size_t header)

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <string_view>
 
 namespace Orvane
 {
@@ -128,7 +129,7 @@ public:
         const std::int32_t length = bytes.size() >= 6 ? Read<std::int32_t>(bytes.data()) : -1;
         if (length < 2)
         {
-            LogManager::Error("NetDataWrapper decode data is invalid!");
+            LogInvalidFrame("NetDataWrapper decode data is invalid!");
             return false;
         }
         netID = Read<std::uint16_t>(bytes.data() + 4);
@@ -156,7 +157,7 @@ public:
         const std::int32_t length = bytes.size() >= 8 ? Read<std::int32_t>(bytes.data()) : -1;
         if (length < 4)
         {
-            LogManager::Error("NetDataWrapper decode data is invalid!");
+            LogInvalidFrame("NetDataWrapper decode data is invalid!");
             return std::nullopt;
         }
         netID = Read<std::uint16_t>(bytes.data() + 4);
@@ -182,7 +183,7 @@ public:
         errorID = 0;
         if (bytes.size() < 10)
         {
-            LogManager::Error("NetDataWrapper decode data is null!");
+            LogInvalidFrame("NetDataWrapper decode data is null!");
             return std::nullopt;
         }
         netID = Read<std::uint16_t>(bytes.data());
@@ -212,7 +213,7 @@ public:
         const std::int32_t length = bytes.size() >= 8 ? Read<std::int32_t>(bytes.data()) : -1;
         if (length < 0)
         {
-            LogManager::Error("NetDataWrapper simple decode data is invalid!");
+            LogInvalidFrame("NetDataWrapper simple decode data is invalid!");
             return std::nullopt;
         }
         netID = Read<std::int32_t>(bytes.data() + 4);
@@ -264,6 +265,9 @@ private:
 
     /// Whether an Info line about this id is written.
     static bool ShowsInfo(int netID);
+    /// A frame whose header is short or wrong: an error, of which a peer that sends such frames causes one
+    /// run of lines on each thread that decodes them.
+    static void LogInvalidFrame(std::string_view message);
 
     /// A body whose frame length would not fit the length field is logged and refused.
     static bool FitsFrame(std::size_t body, std::size_t header);

@@ -19,6 +19,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/ConnectionStatus.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldItems.h"
 #include "sample/module/FieldLayout.h"
@@ -262,8 +263,12 @@ void SyncWeaponUnit(const msg::SyncWeaponUnit_S2C& message)
 
 void OccupyFlag(const msg::OccupyFlag_S2C& message)
 {
-    // Team 0 holds a flag that no team holds, as the middle one stands at first.
-    if (message.influence() > std::numeric_limits<std::uint8_t>::max())
+    // Team 0 holds a flag that no team holds, as the middle one stands at first. A confirmation waits for its
+    // flag, so one for an id that is no flag of the field would wait for ever (an id below the first wraps
+    // round to one far beyond the last).
+    const std::uint32_t flag = message.flaguniqueid() - Sample::FieldContent::mc_FirstFlagID;
+    if (message.influence() > std::numeric_limits<std::uint8_t>::max() ||
+        flag >= static_cast<std::uint32_t>(Sample::FieldContent::mc_Flags))
         return LogManager::FormatWarning("FieldReceiver ignores the flag {0} for team {1}",
                                          message.flaguniqueid(), message.influence());
     FieldFlags::Confirm(message.flaguniqueid(), static_cast<std::uint8_t>(message.influence()));

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/ecs/Transforms.h"
 #include "game/combat/HealthManager.h"
 #include "game/combat/HealthSendBufElement.h"
@@ -6,6 +7,7 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/field/GadaboutComponents.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/ProtobufUtils.h"
@@ -219,6 +221,8 @@ TEST_F(HealthTest, BadSnapshotsAreReportedAndQueueNothing)
 {
     HealthWorld();
     HealthManager::SyncHealths(nullptr);
+    // A server's bad snapshots are a run of lines: the next is written in full a second after the last.
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     const msg::SyncHealths_S2C empty;
     HealthManager::SyncHealths(&empty);
     EXPECT_EQ(m_Console.Count("Sync healths parameter is invalid!"), 2);

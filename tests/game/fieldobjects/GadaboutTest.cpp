@@ -1,6 +1,8 @@
+#include "engine/base/Clock.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/field/GadaboutManager.h"
 #include "game/ground/field/GadaboutComponents.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
 #include "tests/support/ConsoleCapture.h"
@@ -62,8 +64,12 @@ protected:
 
 TEST_F(GadaboutTest, InvalidRecordsAreRefusedOneByOneAndTheOthersCreatedInOrder)
 {
+    // The log's runs go by the clock, which only the test moves.
+    Clock::Freeze();
     const ConsoleCapture console;
     GadaboutManager::AddGadabouts(nullptr);
+    // A server's bad messages are a run of lines: the next is written in full a second after the last.
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     const msg::CreateGadabouts_S2C empty;
     GadaboutManager::AddGadabouts(&empty);
     EXPECT_EQ(console.Count("Add gadabouts parameter is invalid!"), 2);
@@ -89,8 +95,9 @@ TEST_F(GadaboutTest, InvalidRecordsAreRefusedOneByOneAndTheOthersCreatedInOrder)
     EXPECT_EQ(made[1].ownerID, 40u);
     EXPECT_EQ(made[1].configID, 7);
     EXPECT_EQ(made[1].level, 2);
-    for (const char* refused : {": 4", ": 0", ": 5", ": 6", ": 2147483648", ": 3"})
-        EXPECT_EQ(console.Count(std::string("Add gadabouts parameter is invalid") + refused), 1) << refused;
+    // The first refusal is written, and those after it in the same second are counted into the next line.
+    EXPECT_EQ(console.Count("Add gadabouts parameter is invalid: 4"), 1);
+    EXPECT_EQ(console.Count("Add gadabouts parameter is invalid: "), 1);
 
     const msg::CreateGadabouts_S2C allBad = Message({{.uniqueID = 0}});
     GadaboutManager::AddGadabouts(&allBad);

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/ecs/Transforms.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/field/ItemComponents.h"
@@ -8,6 +9,7 @@
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/combat/FlickerComponents.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/MinimapManager.h"
 #include "tests/game/ecs/GameWorldTest.h"
@@ -176,6 +178,8 @@ TEST_F(ItemTest, BadArgumentsChangeNothing)
     ItemManager::AddQueue(1.0f, nullptr);
     ItemManager::AddQueue(1.0f, &empty);
     ItemManager::AddItems(nullptr);
+    // A server's bad messages are a run of lines: the next is written in full a second after the last.
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     ItemManager::AddItems(&empty);
     EXPECT_EQ(console.Count("Add queue parameter is invalid!"), 2);
     EXPECT_EQ(console.Count("Add items parameter is invalid!"), 2);

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/scene/SceneObject.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
@@ -400,6 +401,8 @@ TEST_F(MineTest, OnlyTheLocalTeamsDeliveriesAreReportedAndUpgradesReachTheirTeam
 
 TEST_F(MineTest, ServerMinecartsAreValidatedOneByOneAndPlacedAroundTheFactoryWithoutAPosition)
 {
+    // The log's runs go by the clock, which only the test moves.
+    Clock::Freeze();
     Install(15, "[]");
     MineManager::Initialize();
     std::vector<std::pair<std::uint32_t, std::uint32_t>> added;
@@ -432,7 +435,8 @@ TEST_F(MineTest, ServerMinecartsAreValidatedOneByOneAndPlacedAroundTheFactoryWit
     EventDispatcher::Clear();
 
     EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid: 0"), 1);
-    EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid: 5"), 1);
+    // Refused too, and counted into the next line of the run, which a second after the first brings.
+    EXPECT_EQ(m_Console.Count("Add minecarts parameter is invalid: 5"), 0);
     EXPECT_THAT(added, testing::ElementsAre(std::make_pair(9u, 6u), std::make_pair(9u, 7u)));
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].influence, 2);

@@ -1,3 +1,4 @@
+#include "engine/base/Clock.h"
 #include "engine/ecs/Query.h"
 #include "engine/ecs/Transforms.h"
 #include "engine/physics/Bodies.h"
@@ -137,6 +138,8 @@ TEST_F(BuildingSummonTest, ABatchIsMadeTenAtATimeAtItsCellsWithEverythingABuildi
 
 TEST_F(BuildingSummonTest, RecordsWithoutRowsLevelsOrCellsAreRefusedOneByOne)
 {
+    // The log's runs go by the clock, which only the test moves.
+    Clock::Freeze();
     const ConsoleCapture console;
     msg::CreateBuildings_S2C message;
     AddBuilding(message, 1, 4, 3, 0, 0);
@@ -151,7 +154,8 @@ TEST_F(BuildingSummonTest, RecordsWithoutRowsLevelsOrCellsAreRefusedOneByOne)
     EntityNoDrawCreator::Tick();
     EXPECT_EQ(console.Count("The building level parameter is invalid: 4 ->level 3"), 1);
     EXPECT_EQ(console.Count("The config cannot be found in the buildingSO: 4"), 1) << "level 0";
-    EXPECT_EQ(console.Count("The config cannot be found in the buildingSO: 7"), 1);
+    // Refused too, and counted into the next line of the run, which a second after the first brings.
+    EXPECT_EQ(console.Count("The config cannot be found in the buildingSO: 7"), 0);
     EXPECT_EQ(console.Count("The config cannot be found in the buildingLevelSO: 99"), 1);
     EXPECT_EQ(console.Count("The building grid position is missing: 6"), 1);
     EXPECT_EQ(Made(), 1);

@@ -401,6 +401,8 @@ TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
     {
         EXPECT_FALSE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(frame, netID)) << frame.size();
         EXPECT_EQ(netID, 0);
+        // A peer's bad frames are a run of lines: the next is written in full a second after the last.
+        Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     }
     EXPECT_EQ(m_Console.Count("NetDataWrapper decode data is invalid!"), 5);
 
@@ -427,6 +429,7 @@ TEST_F(NetReceiveTest, DecodersAnswerNoneForBadHeadersAndThrowForBadBodies)
 
     std::uint32_t errorID32 = 0;
     EXPECT_TRUE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes(10, 0), netID, errorID32));
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     EXPECT_FALSE(NetDataWrapper::Decode<msg::DestroyTraps_S2C>(Bytes(9, 0), netID, errorID32));
     EXPECT_EQ(m_Console.Count("NetDataWrapper decode data is null!"), 1);
 
