@@ -1,8 +1,10 @@
+#include "engine/base/Clock.h"
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletUnitSystems.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/GameGroups.h"
+#include "kernel/core/log/RepeatedError.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -634,6 +636,8 @@ TEST_F(BulletManagerTest, ServerReportsAreQueuedWithoutTheInvalidEntries)
 {
     const ConsoleCapture console;
     BulletManager::SyncBulletUnits(nullptr);
+    // A server's bad reports are a run of lines: the next is written in full a second after the last.
+    Clock::Advance(RepeatedError::mc_LineInterval + 0.01);
     msg::SyncBulletUnits_S2C message;
     BulletManager::SyncBulletUnits(&message);
     EXPECT_EQ(console.Count("Sync bullet units parameter is invalid!"), 2);
