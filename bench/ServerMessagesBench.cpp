@@ -40,6 +40,12 @@ constexpr std::uint32_t mc_FirstStranger = Sample::FieldFeed::mc_FirstOwnedID + 
 /// A message of the kind for the iteration `sent`.
 using Message = std::function<NetBytes(std::int64_t sent)>;
 
+/// The same frame for every iteration.
+Message Always(NetBytes frame)
+{
+    return [frame = std::move(frame)](std::int64_t) { return frame; };
+}
+
 /// Hands `message` to the receive manager as a connector does, and drains it, once an iteration; `after`
 /// runs in the same iteration, for what a kind costs in the frames after it.
 void RunMessages(benchmark::State& state, const Message& message, const std::function<void()>& after = {},
@@ -55,7 +61,7 @@ void RunMessages(benchmark::State& state, const Message& message, const std::fun
         match.Frame();
     const Ref<NetBytesReceiveManager> manager = NetBytesReceiveManager::Instance();
     std::int64_t sent = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         NetBytesReceiveManager::AddNetBytes(1, message(sent));
         manager->HandleNetBytes();
@@ -93,13 +99,13 @@ void Healths(benchmark::State& state)
 {
     const NetBytes frame =
         NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, Healths(mc_FirstStranger, mc_Entries));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 void HealthsBaseline(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(msg::ID_SyncHealths_S2C, Healths(2, 19));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 msg::SyncTransforms_S2C Transforms(float x)
@@ -121,13 +127,13 @@ msg::SyncTransforms_S2C Transforms(float x)
 void Transforms(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, Transforms(1.0e6f));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 void TransformsBaseline(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(msg::ID_SyncTransforms_S2C, Transforms(1.5f));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 /// A body that does not decode, of the size of the sound transforms, against those: the entries, then a
@@ -143,7 +149,7 @@ void TransformsUndecodable(benchmark::State& state)
         frame.push_back(byte);
     frame.insert(frame.end(), body.begin(), body.end());
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(frame));
-    RunMessages(state, [&](std::int64_t) { return bytes; });
+    RunMessages(state, Always(bytes));
 }
 
 void TransformsUndecodableBaseline(benchmark::State& state)
@@ -175,14 +181,14 @@ void Gadabouts(benchmark::State& state)
 {
     const NetBytes frame =
         NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C, Gadabouts(mc_FirstStranger, 0));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 void GadaboutsBaseline(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(
         msg::ID_CreateGadabouts_S2C, Gadabouts(mc_FirstStranger, Sample::FieldContent::mc_Monster));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 /// Sound monsters in a message of many thousands of entries against the same in messages of a few hundred,
@@ -194,16 +200,14 @@ void HugeGadabouts(benchmark::State& state)
     const NetBytes frame =
         NetDataWrapper::Encode(msg::ID_CreateGadabouts_S2C,
                                Gadabouts(mc_FirstStranger, Sample::FieldContent::mc_Monster, mc_HugeEntries));
-    RunMessages(
-        state, [&](std::int64_t) { return frame; }, {}, mc_HugeEntries);
+    RunMessages(state, Always(frame), {}, mc_HugeEntries);
 }
 
 void HugeGadaboutsBaseline(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(
         msg::ID_CreateGadabouts_S2C, Gadabouts(mc_FirstStranger, Sample::FieldContent::mc_Monster));
-    RunMessages(
-        state, [&](std::int64_t) { return frame; }, {}, mc_Entries);
+    RunMessages(state, Always(frame), {}, mc_Entries);
 }
 
 msg::CreateMinecarts_S2C Minecarts(std::int32_t level)
@@ -225,14 +229,14 @@ msg::CreateMinecarts_S2C Minecarts(std::int32_t level)
 void Minecarts(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(msg::ID_CreateMinecarts_S2C, Minecarts(0));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 void MinecartsBaseline(benchmark::State& state)
 {
     const NetBytes frame = NetDataWrapper::Encode(msg::ID_CreateMinecarts_S2C,
                                                   Minecarts(Sample::MatchContent::mc_MinecartLevel));
-    RunMessages(state, [&](std::int64_t) { return frame; });
+    RunMessages(state, Always(frame));
 }
 
 NetBytes Flag(std::uint32_t flagID)
@@ -255,9 +259,8 @@ void Flags(benchmark::State& state)
 void FlagsBaseline(benchmark::State& state)
 {
     const NetBytes frame = Flag(Sample::FieldContent::mc_FirstFlagID);
-    RunMessages(
-        state, [&](std::int64_t) { return frame; },
-        [] { FieldFlags::Tick(EntityWorldManager::GetEntityManager(), 0.001f); });
+    RunMessages(state, Always(frame),
+                [] { FieldFlags::Tick(EntityWorldManager::GetEntityManager(), 0.001f); });
 }
 
 } // namespace

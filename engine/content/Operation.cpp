@@ -152,7 +152,8 @@ void Operation::Answer(bool goOn)
 {
     if (!m_Awaited)
         return;
-    std::string error = *std::exchange(m_Awaited, std::nullopt);
+    std::string error = std::move(*m_Awaited);
+    m_Awaited.reset();
     if (!goOn)
         m_Next = [error = std::move(error)] { throw std::runtime_error(error); };
     const auto self = shared_from_this();

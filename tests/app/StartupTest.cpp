@@ -26,6 +26,7 @@
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -421,8 +422,14 @@ std::vector<std::pair<std::string, bool>> CatalogBundles(const std::string& cata
     {
         bool optional = false;
         for (const nlohmann::json& asset : catalog["m_Assets"])
-            optional = optional || (asset["bundle"] == index &&
-                                    std::ranges::count(asset["labels"], AddressManager::OPTIONAL_LABEL) > 0);
+        {
+            const nlohmann::json& labels = asset["labels"];
+            optional =
+                optional || (asset["bundle"] == index &&
+                             std::any_of(labels.begin(), labels.end(), [](const nlohmann::json& label) {
+                                 return label.get<std::string>() == AddressManager::OPTIONAL_LABEL;
+                             }));
+        }
         named.emplace_back(bundles[index]["m_BundleName"].get<std::string>(), optional);
     }
     return named;

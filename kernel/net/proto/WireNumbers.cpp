@@ -611,7 +611,7 @@ std::string WireNumbers::Where(const Message& message, const Kind& kind, const V
         return FindNonFinite(message);
     const int first = verdict.refused.front();
     const Reflection& reflection = *message.GetReflection();
-    const std::string entry = FieldName(*kind.entries, first);
+    std::string entry = FieldName(*kind.entries, first);
     if (first >= reflection.FieldSize(message, kind.entries))
         return entry;
     // An entry whose field came twice holds the later of the two, which may be a number.
