@@ -1,6 +1,7 @@
 #include "sample/server/SocketPort.h"
 #include "tests/fuzz/targets/Fuzz.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -11,11 +12,16 @@ namespace
 
 using namespace Orvane;
 
-/// Keeps what the port hands over of each connection, and says when the connection is gone.
+/// Keeps what the port hands over of each connection, and says when the services heard it come and go.
 class Recorder final : public Sample::SocketService
 {
 public:
-    void Connected(int, Send, Close) override {}
+    void Connected(int client, Send, Close) override
+    {
+        const std::scoped_lock lock(m_Lock);
+        m_Arrived = client;
+        m_Changed.notify_all();
+    }
 
     void Disconnected(int client) override
     {
@@ -28,9 +34,25 @@ public:
     {
         const std::scoped_lock lock(m_Lock);
         m_Frames.emplace_back(frame.begin(), frame.end());
+        m_Changed.notify_all();
     }
 
     void Tick(double) override {}
+
+    /// Waits until the services heard the connection arrive.
+    void AwaitArrival(int client)
+    {
+        std::unique_lock lock(m_Lock);
+        m_Changed.wait(lock, [&] { return m_Arrived == client; });
+    }
+
+    /// Waits until `count` frames came or the connection is gone, and tells whether it is gone.
+    bool AwaitFrames(int client, std::size_t count)
+    {
+        std::unique_lock lock(m_Lock);
+        m_Changed.wait(lock, [&] { return m_Frames.size() >= count || m_Gone == client; });
+        return m_Gone == client;
+    }
 
     /// The frames of the connection, once it is gone.
     std::vector<Frame> FramesOf(int client)
@@ -44,6 +66,7 @@ private:
     std::mutex m_Lock;
     std::condition_variable m_Changed;
     std::vector<Frame> m_Frames;
+    int m_Arrived = 0;
     int m_Gone = 0;
 };
 
@@ -83,7 +106,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 /// The first byte sets the size of the writes in which the rest reaches the port; the port must cut the same
 /// frames from it whatever the split: each whole frame of a length from 2 up to the bound, in order, up to
-/// the first length that ends the connection or the bytes that make no whole frame.
+/// the first length that ends the connection or the bytes that make no whole frame. The port serves nothing
+/// of a connection that has left, so the client stays until its frames came or the port ended it; of one that
+/// the port ended, what came is the first of those frames.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace Orvane::Engine;
@@ -110,20 +135,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     ++g_Client;
+    bool ended = false;
     try
     {
         const auto stream = std::make_shared<TcpStream>();
         stream->Connect("127.0.0.1", g_Port->Port());
-        for (std::size_t at = 0; at < bytes.size(); at += piece)
-            stream->Write(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+        g_Recorder->AwaitArrival(g_Client);
+        try
+        {
+            for (std::size_t at = 0; at < bytes.size(); at += piece)
+                stream->Write(std::span(bytes).subspan(at, std::min(piece, bytes.size() - at)));
+        }
+        catch (const TcpError&)
+        {
+            // The port may close the connection before everything is written.
+        }
+        ended = g_Recorder->AwaitFrames(g_Client, expected.size());
         stream->Close();
     }
     catch (const TcpError&)
     {
-        // The port may close the connection before everything is written.
+        std::abort();
     }
     const std::vector<Sample::SocketService::Frame> frames = g_Recorder->FramesOf(g_Client);
-    if (frames != expected)
+    if (ended ? frames.size() > expected.size() || !std::equal(frames.begin(), frames.end(), expected.begin())
+              : frames != expected)
         std::abort();
     return 0;
 }
