@@ -30,6 +30,7 @@ struct State
 {
     int connector = -1;
     Action<> connected;
+    Action<> lost;
     Action<> reconnect;
     std::string text;
     std::uint32_t timer = 0;
@@ -115,11 +116,12 @@ void StopReconnecting()
 
 } // namespace
 
-void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconnect)
+void ConnectionStatus::Watch(int connector, Action<> connected, Action<> lost, Action<> reconnect)
 {
     State& state = Status();
     state.connector = connector;
     state.connected = std::move(connected);
+    state.lost = std::move(lost);
     state.reconnect = std::move(reconnect);
     const int generation = state.generation;
     ListenForConnection();
@@ -127,6 +129,8 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
                                                   MainThreadInvoker::Invoke(Action<>([generation] {
                                                       if (generation != Status().generation)
                                                           return;
+                                                      if (const Action<> lost = Status().lost)
+                                                          lost();
                                                       // A client that waits for a place comes back to
                                                       // wait again, unannounced.
                                                       if (Status().waiting)
