@@ -97,8 +97,10 @@ void NetBaseConnector::EndOutage(std::string_view line)
     LogManager::Warning(fmt::format("{}; {} while it was offline", line,
                                     ended.sends == 0
                                         ? std::string("nothing was left unsent")
-                                        : fmt::format("{} {} of {} bytes were not sent", ended.sends,
-                                                      ended.sends == 1 ? "send" : "sends", ended.bytes)),
+                                        : fmt::format("{} of {} bytes {} not sent",
+                                                      ended.sends == 1 ? std::string("1 send")
+                                                                       : fmt::format("{} sends", ended.sends),
+                                                      ended.bytes, ended.sends == 1 ? "was" : "were")),
                         false);
 }
 
