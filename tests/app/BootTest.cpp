@@ -37,6 +37,18 @@ constexpr std::string_view mc_ChildEnvironment =
 constexpr std::string_view mc_ChildEnvironment = "";
 #endif
 
+/// Alters the module of `folder` in the middle of its bytes, whatever byte stands there.
+void AlterModule(const fs::path& folder)
+{
+    const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
+    std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
+    const auto middle = static_cast<std::streamoff>(fs::file_size(module) / 2);
+    file.seekg(middle);
+    const int byte = file.get();
+    file.seekp(middle);
+    file.put(static_cast<char>(~byte));
+}
+
 /// The line that start-up logs last, once the game manager has been entered or found missing.
 constexpr char mc_Started[] = "VSC=0 FR=60";
 
@@ -382,12 +394,7 @@ TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {
-        [](const fs::path& folder) {
-            const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
-            std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
-            file.put('\x5a');
-        },
+        AlterModule,
         [](const fs::path& folder) { fs::remove(folder / "Orvane.HotUpdate.dll.bytes.sig"); },
     };
     for (const auto& alter : alterations)
@@ -666,12 +673,7 @@ TEST_F(OnlineBootTest, LocalModeHoldsForItsOwnRunOnly)
 
 TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
 {
-    Publish([](const fs::path& folder) {
-        const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
-        std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
-        file.put('\x5a');
-    });
+    Publish(AlterModule);
     StartServer();
 
     const std::string log = BootOnline("home");
