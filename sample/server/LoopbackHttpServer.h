@@ -36,6 +36,14 @@ struct ServedFile
 
 ServedFile ReadServedFile(const std::filesystem::path& folder, std::string_view target);
 
+/// How an answer that `HttpReply::cutAfter` cuts short ends.
+enum class HttpCut
+{
+    Close, ///< With a FIN.
+    Reset, ///< With a reset.
+    Hold,  ///< Not at all: the connection stays open and silent until the client goes or the server stops.
+};
+
 /// An answer, and the manner in which it is given. A reply of status 200 honours a "Range" header.
 struct HttpReply
 {
@@ -51,8 +59,9 @@ struct HttpReply
     std::size_t pieceSize = 0;         ///< Writes the body in pieces of this size; 0 writes it at once.
     std::chrono::milliseconds pieceDelay{};
 
-    /// Announces the whole body, but closes the connection after this many bytes of it.
+    /// Announces the whole body, but ends the connection after this many bytes of it, as `cut` says.
     std::optional<std::size_t> cutAfter{};
+    HttpCut cut = HttpCut::Close;
 };
 
 /// What a `LoopbackHttpServer` lets its connections cost, and where it says what it refused.
