@@ -8,6 +8,7 @@
 #include "kernel/assets/AddressManager.h"
 #include "kernel/boot/GameInitializer.h"
 #include "kernel/boot/upgrade/AddressUpgrader.h"
+#include "kernel/boot/upgrade/UpgradeAddressManager.h"
 #include "kernel/boot/upgrade/UpgradeManager.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/FileUtils.h"
@@ -200,6 +201,7 @@ protected:
     void TearDown() override
     {
         Http::SetSpeedFloor(m_Floor);
+        UpgradeAddressManager::SetPackLimit(m_PackLimit);
         AddressManager::SetRefusalDialog({});
         ContentUpgrader::ClearRetries();
         UpgradeTest::TearDown();
@@ -214,17 +216,23 @@ protected:
         const int failing = TheRow().failing;
         const Way way = TheWay();
         if (way == Way::Stall)
+        {
             Http::SetSpeedFloor(mc_StallFloor);
+            ++*m_Stalls;
+        }
         auto count = std::make_shared<std::atomic<int>>(0);
-        m_Server.Route(target, [=, floor = m_Floor](const ServedRequest& request) -> HttpReply {
-            if (request.target != target)
-                return {.status = 404};
-            if (++*count != failing)
-                return {.body = body};
-            // The transfer that stalls has taken the short floor already; the tries after it do not.
-            Http::SetSpeedFloor(floor);
-            return Failing(way, body);
-        });
+        m_Server.Route(target,
+                       [=, stalls = m_Stalls, floor = m_Floor](const ServedRequest& request) -> HttpReply {
+                           if (request.target != target)
+                               return {.status = 404};
+                           if (++*count != failing)
+                               return {.body = body};
+                           // The transfers that stall have taken the short floor already; the tries after
+                           // them do not.
+                           if (way == Way::Stall && --*stalls == 0)
+                               Http::SetSpeedFloor(floor);
+                           return Failing(way, body);
+                       });
         m_Targets.push_back(target);
     }
 
@@ -302,11 +310,7 @@ protected:
         ASSERT_TRUE(Run([&] { return !upgrader; }));
         EXPECT_TRUE(m_Driver->GetComponent<GameInitializer>());
         const int requests = static_cast<int>(m_Server.Targets().size());
-        AssetHandle<TextAsset> handle;
-        const Ref<TextAsset> extra = AddressManager::LoadAssetSync<TextAsset>({"b.txt"}, handle);
-        ASSERT_TRUE(extra);
-        EXPECT_EQ(extra->Text(), mc_Extra);
-        handle.Release();
+        EXPECT_EQ(LoadedText("b.txt"), mc_Extra);
         EXPECT_EQ(static_cast<int>(m_Server.Targets().size()), requests);
     }
 
@@ -356,7 +360,7 @@ protected:
     {
         AssetHandle<TextAsset> handle;
         const Ref<TextAsset> text = AddressManager::LoadAssetSync<TextAsset>({address}, handle);
-        const std::string result = text ? text->Text() : "(not loaded)";
+        std::string result = text ? text->Text() : "(not loaded)";
         handle.Release();
         return result;
     }
@@ -429,9 +433,10 @@ protected:
         JavaSide::SetCurrent(java);
         ApplicationPackManager::Initialize(m_Driver);
         SystemSwitch::AutoPackOn();
+        UpgradeAddressManager::SetPackLimit(std::int64_t{1} << 20);
         BuildCatalogRoad("-upgradeswitch:true\n-clientversion:2.5.0\n-pack:" +
                          Device::ApplicationIdentifier() + ",pkg/a.apk\n");
-        const std::string pack(64 * 1024, 'p');
+        const std::string pack(std::size_t{64} * 1024, 'p');
         ServeFlaky("/pkg/a.apk", pack);
         StartCatalogRoad();
         ASSERT_TRUE(Run([&] {
@@ -477,7 +482,7 @@ protected:
     {
         DownloadManager& manager = DownloadManager::Instance();
         DownloadManager::Breakpoint = TheRow().path == Path::BreakpointTask;
-        const std::string body(48 * 1024, 'd');
+        const std::string body(std::size_t{48} * 1024, 'd');
         ServeFlaky("/files/d.bin", body);
         std::atomic<int> finished = 0;
         std::atomic<int> errors = 0;
@@ -580,7 +585,9 @@ protected:
     std::unique_ptr<Window> m_Window;
     TemporaryFolder m_Served;
     const HttpSpeedFloor m_Floor = Http::SpeedFloor();
+    const std::int64_t m_PackLimit = UpgradeAddressManager::PackLimit();
     std::vector<std::string> m_Targets;
+    std::shared_ptr<std::atomic<int>> m_Stalls = std::make_shared<std::atomic<int>>(0);
     std::mutex m_ProgressLock;
     std::vector<std::string> m_Beyond;
 };
