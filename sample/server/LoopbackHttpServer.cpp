@@ -416,14 +416,14 @@ private:
     {
         if (!reply.cutAfter)
             return;
-        if (reply.cut == HttpCut::Reset)
+        if (reply.cut == CutEnd::Reset)
         {
             // A close, which the destructor's is not, keeps the linger of 0 that makes it a reset.
             socket.set_option(boost::asio::socket_base::linger(true, 0));
             ErrorCode ignored;
             socket.close(ignored);
         }
-        else if (reply.cut == HttpCut::Hold)
+        else if (reply.cut == CutEnd::Hold)
             Pause(std::chrono::hours(24), stop);
     }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sample/server/CutEnd.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -36,14 +38,6 @@ struct ServedFile
 
 ServedFile ReadServedFile(const std::filesystem::path& folder, std::string_view target);
 
-/// How an answer that `HttpReply::cutAfter` cuts short ends.
-enum class HttpCut
-{
-    Close, ///< With a FIN.
-    Reset, ///< With a reset.
-    Hold,  ///< Not at all: the connection stays open and silent until the client goes or the server stops.
-};
-
 /// An answer, and the manner in which it is given. A reply of status 200 honours a "Range" header.
 struct HttpReply
 {
@@ -61,7 +55,7 @@ struct HttpReply
 
     /// Announces the whole body, but ends the connection after this many bytes of it, as `cut` says.
     std::optional<std::size_t> cutAfter{};
-    HttpCut cut = HttpCut::Close;
+    CutEnd cut = CutEnd::Close;
 };
 
 /// What a `LoopbackHttpServer` lets its connections cost, and where it says what it refused.

@@ -22,6 +22,7 @@
 #include "kernel/net/download/DownloadManager.h"
 #include "kernel/ui/prompts/UIAssistant.h"
 #include "sample/server/LoopbackTcpServer.h"
+#include "sample/server/LoopbackWebSocketServer.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 #include "tests/support/TestContent.h"
 #include "tests/support/UiTest.h"
@@ -41,7 +42,7 @@ using namespace Engine;
 namespace
 {
 
-using Sample::HttpCut;
+using Sample::CutEnd;
 using Sample::HttpReply;
 using Sample::ServedRequest;
 
@@ -82,13 +83,13 @@ HttpReply Failing(Way way, const std::string& body)
     case Way::Unavailable:
         return {.status = 503, .headers = {{"Retry-After", "1"}}};
     case Way::ResetMidBody:
-        return {.body = body, .cutAfter = half, .cut = HttpCut::Reset};
+        return {.body = body, .cutAfter = half, .cut = CutEnd::Reset};
     case Way::FinMidBody:
         return {.body = body, .cutAfter = half};
     case Way::OtherBytes:
         return {.body = OtherBytes(body)};
     case Way::Stall:
-        return {.body = body, .cutAfter = half, .cut = HttpCut::Hold};
+        return {.body = body, .cutAfter = half, .cut = CutEnd::Hold};
     }
     return {};
 }
@@ -111,10 +112,11 @@ enum class Path
     BreakpointTask,
     WholeFileTask,
     SocketReconnect,
+    WebSocketReconnect,
 };
 ORVANE_ENUM(Path, PreloadBundle, LoadedBundle, PreloadStep, MainLabelTries, RetryQueue, CatalogLoad,
             CatalogCheck, ControlFile, VersionFile, PackFile, ListVersionFile, ListUpdateFile, BreakpointTask,
-            WholeFileTask, SocketReconnect)
+            WholeFileTask, SocketReconnect, WebSocketReconnect)
 
 struct Row
 {
@@ -151,6 +153,7 @@ constexpr Row mc_Rows[] = {
     {.path = Path::WholeFileTask},
     // A try is a connection; what comes on it is handed on as it is, and only its reader can tell it.
     {.path = Path::SocketReconnect, .tellsOtherBytes = false, .hasStatus = false},
+    {.path = Path::WebSocketReconnect, .tellsOtherBytes = false, .hasStatus = false},
 };
 
 struct Case
@@ -582,6 +585,45 @@ protected:
         NetConnectorManager::Exit();
     }
 
+    /// The first connection's first message stops half way, as a fragment, and the connection fails the
+    /// case's way; the next connection gets the message whole.
+    void WebSocketReconnect()
+    {
+        constexpr int mc_Connector = 4;
+        EventDispatcher::Initialize();
+        RoutineHost::SetHost(m_Driver->AddComponent<NetBytesReceiveManager>());
+        NetBytesReceiveManager::AddReceiver<FrameNotes>();
+        FrameNotes::ms_Frames.clear();
+        NetConnectorManager::Register(mc_Connector, NetConnectType::WebSocketBytes, 20000, 21000, "bytes");
+        // A failed connection is tried again where its owner answers so, as a game's does.
+        NetConnectorManager::AddConnectErrorEvent(mc_Connector,
+                                                  [](const std::string&, bool& again) { again = true; });
+        const std::vector<std::uint8_t> frame = Frame();
+        const Sample::WebSocketMessage message{std::string(frame.begin(), frame.end()), false};
+        const Way way = TheWay();
+        const Sample::CutEnd cut = way == Way::ResetMidBody ? Sample::CutEnd::Reset
+                                   : way == Way::Stall      ? Sample::CutEnd::Hold
+                                                            : Sample::CutEnd::Close;
+        // The server answers the client's heartbeats: the first with the cut message, the next with it whole.
+        auto answers = std::make_shared<std::atomic<int>>(0);
+        Sample::LoopbackWebSocketServer server(
+            [answers, message, cut](const Sample::WebSocketMessage&) -> Sample::WebSocketReply {
+                const int answer = ++*answers;
+                if (answer == 1)
+                    return {.messages = {message}, .cutAfter = message.bytes.size() / 2, .cut = cut};
+                if (answer == 2)
+                    return {.messages = {message}};
+                return {};
+            });
+        NetConnectorManager::Connect(mc_Connector, {server.Address(), true});
+        ASSERT_TRUE(
+            Run([&] { return !FrameNotes::ms_Frames.empty() && server.ConnectionCount() == 2; }, 0.5));
+        RunFrames(20, 0.5);
+        EXPECT_THAT(FrameNotes::ms_Frames, testing::ElementsAre(frame));
+        EXPECT_EQ(server.ConnectionCount(), 2);
+        NetConnectorManager::Exit();
+    }
+
     std::unique_ptr<Window> m_Window;
     TemporaryFolder m_Served;
     const HttpSpeedFloor m_Floor = Http::SpeedFloor();
@@ -613,6 +655,9 @@ TEST_P(RetryPathsTest, EndsWholeOnItsRetryWithOneRequestEachTryAndProgressWithin
         break;
     case Path::SocketReconnect:
         SocketReconnect();
+        break;
+    case Path::WebSocketReconnect:
+        WebSocketReconnect();
         break;
     case Path::CatalogLoad:
     case Path::CatalogCheck:
