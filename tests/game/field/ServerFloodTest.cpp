@@ -3,8 +3,11 @@
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/data/DataSOManager.h"
+#include "kernel/data/tables/NetConnectorsSOConfig.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetDataWrapper.h"
+#include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldContent.h"
@@ -22,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +311,32 @@ constexpr int mc_EntriesAFlood = 40;
 
 /// Messages a second in the flood.
 constexpr double mc_Rate = 1000.0;
+
+TEST(ServerFloodTest, EveryMessageThatTheServerSendsOnTheFieldIsRoutedByAReceiverOfTheClient)
+{
+    Bench::Match match(Bench::MatchSize{.units = 20, .turrets = 2});
+    ASSERT_TRUE(match.Ready());
+    const std::vector<std::uint16_t> ids = NetBytesReceiveManager::NetIDs();
+    const std::set<std::uint16_t> routed(ids.begin(), ids.end());
+    // What a server sends on the field's connection is an id of that connection's range of the connectors'
+    // table whose message goes from server to client.
+    const NetConnectorsSOData* const field =
+        DataSOManager::Get<NetConnectorsSOConfig>()->Get(NetworkConnectors::SOCKET_ID);
+    ASSERT_NE(field, nullptr);
+    const google::protobuf::EnumDescriptor& kernelIDs = *msg::MsgKernelID_descriptor();
+    int sent = 0;
+    for (int index = 0; index < kernelIDs.value_count(); ++index)
+    {
+        const google::protobuf::EnumValueDescriptor& id = *kernelIDs.value(index);
+        if (!id.name().ends_with("_S2C") || id.number() < field->minProtocol ||
+            id.number() >= field->maxProtocol)
+            continue;
+        ++sent;
+        EXPECT_TRUE(routed.contains(static_cast<std::uint16_t>(id.number())))
+            << id.name() << " reaches no receiver of the client";
+    }
+    EXPECT_GT(sent, 0);
+}
 
 TEST(ServerFloodTest, NoKindOfMessageFromTheServerFillsTheLogHoweverOftenItComes)
 {
