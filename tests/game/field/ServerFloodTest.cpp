@@ -3,11 +3,8 @@
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/data/DataSOManager.h"
-#include "kernel/data/tables/NetConnectorsSOConfig.h"
 #include "kernel/net/NetBytesReceiveManager.h"
 #include "kernel/net/NetDataWrapper.h"
-#include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/SynchronizationTimeManager.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldContent.h"
@@ -318,18 +315,13 @@ TEST(ServerFloodTest, EveryMessageThatTheServerSendsOnTheFieldIsRoutedByAReceive
     ASSERT_TRUE(match.Ready());
     const std::vector<std::uint16_t> ids = NetBytesReceiveManager::NetIDs();
     const std::set<std::uint16_t> routed(ids.begin(), ids.end());
-    // What a server sends on the field's connection is an id of that connection's range of the connectors'
-    // table whose message goes from server to client.
-    const NetConnectorsSOData* const field =
-        DataSOManager::Get<NetConnectorsSOConfig>()->Get(NetworkConnectors::SOCKET_ID);
-    ASSERT_NE(field, nullptr);
+    // What the field's server sends is a message of the field's ids that goes from server to client.
     const google::protobuf::EnumDescriptor& kernelIDs = *msg::MsgKernelID_descriptor();
     int sent = 0;
     for (int index = 0; index < kernelIDs.value_count(); ++index)
     {
         const google::protobuf::EnumValueDescriptor& id = *kernelIDs.value(index);
-        if (!id.name().ends_with("_S2C") || id.number() < field->minProtocol ||
-            id.number() >= field->maxProtocol)
+        if (!id.name().ends_with("_S2C"))
             continue;
         ++sent;
         EXPECT_TRUE(routed.contains(static_cast<std::uint16_t>(id.number())))
