@@ -46,8 +46,12 @@ namespace Orvane::Sample
 /// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
 /// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
-/// the same unique id, within a send of the change. Reports that are malformed, out of range or about what
-/// the client does not own are refused with a log line; the rest of the frame stream goes on.
+/// the same unique id, within a send of the change. A report is refused, and what it would have changed stays
+/// as it was, when its frame is larger than its kind holds, it does not parse, a list of it holds more
+/// entries than its kind, it names another user than the sender's player, it comes faster than its kind's
+/// rate, it holds a number that is no number (where its entries stand on their own, only those entries are
+/// refused), or it is out of range, about what the client does not own or more than its sender could have
+/// done; the refusals are logged as `BoundedLog` bounds them, and the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
