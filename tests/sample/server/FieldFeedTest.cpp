@@ -1161,7 +1161,10 @@ TEST_F(MatchTest, AReportWithMoreEntriesThanItsKindHoldsIsRefusedWholeHoweverSma
     {
         int entries;
         bool bare;
-    } cases[] = {{FieldFeed::mc_MovesAFrame + 1, true}, {52, true}, {FieldFeed::mc_MovesAFrame + 1, false}};
+    } cases[] = {{FieldFeed::mc_MovesAFrame + 1, true},
+                 {52, true},
+                 {104, true},
+                 {FieldFeed::mc_MovesAFrame + 1, false}};
     for (const auto& [entries, bare] : cases)
     {
         SCOPED_TRACE(fmt::format("{} {} entries", entries, bare ? "bare" : "own"));
