@@ -14,10 +14,13 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -31,6 +34,8 @@ using namespace FeedShared;
 FieldFeed::FieldFeed(Settings settings)
     : m_Settings(std::move(settings)), m_Lines(m_Settings.log), m_Random(m_Settings.seed)
 {
+    // A row that cannot be bounded stops the server as it starts, and not at its first report of the kind.
+    Kinds();
     const int units = std::max(m_Settings.units, 0);
     m_Units.reserve(static_cast<std::size_t>(units));
     if (units > 0)
@@ -172,19 +177,6 @@ bool FieldFeed::Admits(int client) const
 namespace
 {
 
-/// The most bytes that a field takes on the wire with its tag, at its longest value. Only numbers and
-/// messages are counted: the clients' reports carry no text.
-std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth);
-
-/// The most bytes that a message of the kind takes, each list holding `entries`.
-std::size_t LargestBody(const google::protobuf::Descriptor& message, int entries, int depth = 0)
-{
-    std::size_t bytes = 0;
-    for (int index = 0; index < message.field_count(); ++index)
-        bytes += LargestField(*message.field(index), entries, depth);
-    return bytes;
-}
-
 std::size_t VarintBytes(std::uint64_t value)
 {
     std::size_t bytes = 1;
@@ -193,7 +185,19 @@ std::size_t VarintBytes(std::uint64_t value)
     return bytes;
 }
 
-std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth)
+/// What a row counts its largest body at.
+struct Bounds
+{
+    int entries = 1;
+    std::optional<std::size_t> longestText;
+    /// The message whose body is bounded, for the error that a text without a bound gives.
+    const google::protobuf::Descriptor* message = nullptr;
+};
+
+std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth);
+
+/// The most bytes that a field takes on the wire with its tag, at its longest value.
+std::size_t LargestField(const google::protobuf::FieldDescriptor& field, const Bounds& bounds, int depth)
 {
     using google::protobuf::FieldDescriptor;
     constexpr int deepest = 8;
@@ -228,20 +232,62 @@ std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int ent
     case FieldDescriptor::TYPE_MESSAGE:
         if (depth < deepest)
         {
-            const std::size_t body = LargestBody(*field.message_type(), entries, depth + 1);
+            const std::size_t body = LargestFields(*field.message_type(), bounds, depth + 1);
             value = VarintBytes(body) + body;
         }
         break;
-    default:
+    case FieldDescriptor::TYPE_STRING:
+    case FieldDescriptor::TYPE_BYTES:
+        // Nothing in a text's type bounds it: the row says how long the clients' texts are.
+        if (!bounds.longestText)
+            throw std::logic_error(fmt::format("{} holds the text {} and its row states no longest text",
+                                               bounds.message->full_name(), field.full_name()));
+        value = VarintBytes(*bounds.longestText) + *bounds.longestText;
         break;
+    default:
+        throw std::logic_error(fmt::format("{} holds {}, which no row can bound", bounds.message->full_name(),
+                                           field.full_name()));
     }
     const std::size_t tag = VarintBytes(static_cast<std::uint64_t>(field.number()) << 3);
     if (!field.is_repeated())
         return tag + value;
-    const auto count = static_cast<std::size_t>(std::max(entries, 0));
+    const auto count = static_cast<std::size_t>(std::max(bounds.entries, 0));
     if (field.is_packed())
         return tag + VarintBytes(count * value) + count * value;
     return count * (tag + value);
+}
+
+std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth)
+{
+    std::size_t bytes = 0;
+    for (int index = 0; index < message.field_count(); ++index)
+        bytes += LargestField(*message.field(index), bounds, depth);
+    return bytes;
+}
+
+/// The most entries that a list of the message holds, its messages' lists among them.
+int MostEntries(const google::protobuf::Message& message)
+{
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    std::vector<const FieldDescriptor*> fields;
+    reflection.ListFields(message, &fields);
+    int most = 0;
+    for (const FieldDescriptor* field : fields)
+    {
+        const bool holdsMessages = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        if (!field->is_repeated())
+        {
+            if (holdsMessages)
+                most = std::max(most, MostEntries(reflection.GetMessage(message, field)));
+            continue;
+        }
+        const int size = reflection.FieldSize(message, field);
+        most = std::max(most, size);
+        for (int index = 0; holdsMessages && index < size; ++index)
+            most = std::max(most, MostEntries(reflection.GetRepeatedMessage(message, field, index)));
+    }
+    return most;
 }
 
 /// What a player does several times a second: fire, and what its bullets do.
@@ -260,15 +306,24 @@ constexpr ReportBudget::Rate mc_BuildingEvents{
 
 } // namespace
 
+std::size_t FieldFeed::LargestBody(const google::protobuf::Descriptor& message, int entries,
+                                   std::optional<std::size_t> longestText)
+{
+    return LargestFields(message, {.entries = entries, .longestText = longestText, .message = &message}, 0);
+}
+
 template <class Message, auto take, auto userOf, auto subjectOf>
 FieldFeed::MessageKind FieldFeed::Row(std::uint16_t id, std::string_view what, bool joins,
-                                      std::optional<ReportBudget::Rate> rate, int entries)
+                                      std::optional<ReportBudget::Rate> rate, int entries,
+                                      std::optional<std::size_t> longestText)
 {
     return {.id = id,
             .what = what,
             .joins = joins,
             .rate = rate,
-            .largest = LargestBody(*Message::descriptor(), entries),
+            .entries = entries,
+            .longestText = longestText,
+            .largest = LargestBody(*Message::descriptor(), entries, longestText),
             .route = &FieldFeed::Route<Message, take, userOf, subjectOf>};
 }
 
@@ -561,6 +616,14 @@ void FieldFeed::Route(const MessageKind& kind, int client, Client& sender,
     if (!report || !Whole(*report))
     {
         Refuse(client, what, "the frame does not parse");
+        return;
+    }
+    // Small entries fit a frame by the dozen where the longest fit a few.
+    if (const int entries = MostEntries(*report); entries > kind.entries)
+    {
+        Refuse(client, what,
+               fmt::format("a list of it holds {} entries, and a report of its kind holds at most {}",
+                           entries, kind.entries));
         return;
     }
     // Nothing that is no number reaches the server's field or the other clients: an entry that holds it is
