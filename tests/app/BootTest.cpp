@@ -295,10 +295,17 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
 
 TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
 {
+    // The display's number comes on a descriptor of its own, apart from what the server writes to the
+    // terminal.
     ChildProcess display(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1366x768x24"},
-        m_Folder.Path("display.txt"));
-    ASSERT_TRUE(WaitUntil([&] { return m_Folder.Read("display.txt").find('\n') != std::string::npos; }));
+        {"/bin/sh", "-c",
+         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x768x24 3>'{}'",
+                     m_Folder.Path("display.txt"))},
+        m_Folder.Path("xvfb.txt"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return fs::exists(m_Folder.Path("display.txt")) &&
+               m_Folder.Read("display.txt").find('\n') != std::string::npos;
+    })) << m_Folder.Read("xvfb.txt");
     const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
     Run(fmt::format(
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
