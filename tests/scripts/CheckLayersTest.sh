@@ -22,7 +22,7 @@ cases=(
     "pass|game/combat/Planted.cpp:game/ground/movement/SpeedComponents.h|"
     "pass|game/draw/Planted.cpp:game/combat/HealthManager.h|"
     "pass|game/root/Planted.cpp:game/draw/render/CameraMainSystem.h|"
-    "pass|kernel/data/tables/Planted.h:kernel/net/NetConnectType.h|"
+    "pass|kernel/data/tables/Planted.h:kernel/data/tables/NetConnectType.h|"
     "pass|kernel/boot/Planted.cpp:kernel/services/Planted.h|"
     "fail|game/combat/Planted.cpp:game/movement/SpeedManager.h|stand side by side on the features floor"
     "fail|game/core/Planted.cpp:game/combat/HealthManager.h|core floor must not include"

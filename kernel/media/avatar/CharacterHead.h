@@ -5,7 +5,7 @@
 #include "engine/render/PropertyBlock.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 #include <vector>
 
