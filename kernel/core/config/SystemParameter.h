@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Action.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,6 +23,10 @@ public:
     /// Sets one parameter for each character, from number 0 on, and raises `SystemEvent::RefreshSysParams`.
     /// An empty text does nothing.
     static void SetParameter(std::string_view text);
+
+    /// What `SetParameter` calls once it has set a text's parameters: the event bus installs the raising of
+    /// `SystemEvent::RefreshSysParams` when the library is loaded.
+    static void SetRefreshListener(Engine::Action<> listener);
     static void SetParameter(int key, bool value);
     static bool GetParameter(int key, bool defaultValue = false);
     static bool ConvertBool(char16_t character) { return character != u'0'; }
