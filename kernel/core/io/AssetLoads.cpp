@@ -41,10 +41,9 @@ void AssetLoads::ReadResourceText(std::string_view name, const TextRead& read)
     Read(Immortal<TextReads>().resource, name, read);
 }
 
-bool AssetLoads::Missing(const Type& type)
+void AssetLoads::Missing(const Type& type)
 {
     LogManager::FormatError("AssetLoads has no loads of {0} installed", type.fullName);
-    return false;
 }
 
 } // namespace Orvane

@@ -53,15 +53,21 @@ public:
     {
         handle = {};
         const Kind<T>& kind = Engine::Immortal<Kind<T>>();
-        return kind.sync || Missing(Engine::TypeOf<T>()) ? kind.sync(key, handle) : nullptr;
+        if (!kind.sync)
+        {
+            Missing(Engine::TypeOf<T>());
+            return nullptr;
+        }
+        return kind.sync(key, handle);
     }
 
     template <class T>
     static void LoadAssetAsync(const Engine::AssetKey& key, Loaded<T> loaded)
     {
         const Kind<T>& kind = Engine::Immortal<Kind<T>>();
-        if (kind.async || Missing(Engine::TypeOf<T>()))
-            kind.async(key, std::move(loaded));
+        if (!kind.async)
+            return Missing(Engine::TypeOf<T>());
+        kind.async(key, std::move(loaded));
     }
 
     /// `read` is called once, also with null.
@@ -76,8 +82,8 @@ private:
         LoadAsync<T> async = nullptr;
     };
 
-    /// Logs that nobody has installed the loads of the kind; false.
-    static bool Missing(const Engine::Type& type);
+    /// Logs that nobody has installed the loads of the kind.
+    static void Missing(const Engine::Type& type);
 };
 
 } // namespace Orvane
