@@ -23,13 +23,13 @@ public:
     /// Sets one parameter for each character, from number 0 on, and raises `SystemEvent::RefreshSysParams`.
     /// An empty text does nothing.
     static void SetParameter(std::string_view text);
+    static void SetParameter(int key, bool value);
+    static bool GetParameter(int key, bool defaultValue = false);
+    static bool ConvertBool(char16_t character) { return character != u'0'; }
 
     /// What `SetParameter` calls once it has set a text's parameters: the event bus installs the raising of
     /// `SystemEvent::RefreshSysParams` when the library is loaded.
     static void SetRefreshListener(Engine::Action<> listener);
-    static void SetParameter(int key, bool value);
-    static bool GetParameter(int key, bool defaultValue = false);
-    static bool ConvertBool(char16_t character) { return character != u'0'; }
 
     /// The device's identifier and the minute of first use, kept in the cache folder. Empty, with an error,
     /// when that file cannot be read.
