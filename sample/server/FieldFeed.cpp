@@ -4,6 +4,7 @@
 #include "sample/server/FieldFeed.h"
 
 #include "engine/base/Numeric.h"
+#include "game/buildings/BuildingReportPacer.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
@@ -247,6 +248,15 @@ std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int ent
 constexpr ReportBudget::Rate mc_Combat{.perSecond = 20.0, .burst = 40.0};
 /// What it does now and then.
 constexpr ReportBudget::Rate mc_Seldom{.perSecond = 5.0, .burst = 10.0};
+/// How late a client's reports may come in one bunch, when a stall of the client's frames, of the network or
+/// of the server holds them up, and still be taken as it sent them.
+constexpr double mc_BunchedSeconds = 3.0;
+/// What a client reports about one building: the client paces its reports about each building itself, and
+/// the server takes twice its rate, with room for what it sends in a burst and in the bunched seconds
+/// besides.
+constexpr ReportBudget::Rate mc_BuildingEvents{
+    .perSecond = 2.0 * BuildingReportPacer::mc_PerSecond,
+    .burst = BuildingReportPacer::mc_Burst + mc_BunchedSeconds * BuildingReportPacer::mc_PerSecond};
 
 } // namespace
 
@@ -288,7 +298,7 @@ std::span<const FieldFeed::MessageKind> FieldFeed::Kinds()
             Row<msg::SyncBulletUnit_C2S, &F::TakeBulletUnit, &F::BulletOwner>(
                 msg::ID_SyncBulletUnit_C2S, "a bullet unit", false, mc_Combat),
             Row<msg::SyncBuildingBehavior_C2S, &F::TakeBuildingBehavior, nullptr, &F::EventBuilding>(
-                msg::ID_SyncBuildingBehavior_C2S, "a building event", false, mc_Combat),
+                msg::ID_SyncBuildingBehavior_C2S, "a building event", false, mc_BuildingEvents),
             Row<msg::SyncHitHint_C2S, &F::TakeHitHint>(msg::ID_SyncHitHint_C2S, "a hit hint", false,
                                                        mc_Combat),
             Row<msg::UpgradeMinecart_C2S, &F::TakeMinecartUpgrade>(msg::ID_UpgradeMinecart_C2S,

@@ -799,15 +799,19 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     EXPECT_THAT(m_Folder.Read("server.txt"),
                 testing::HasSubstr("FieldFeed gave client 1 the player 1 of team 1"));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
-    constexpr std::string_view disconnected = "与游戏服务器的连接已断开";
-    EXPECT_TRUE(WaitUntil([&] {
-        return LogSince(logs, {}).find(disconnected) != std::string::npos || !app.Running();
-    })) << m_Folder.Read("app.txt");
+    // The log tells the loss once, by the connection check or by the first send that it drops; the banner
+    // tells the user.
+    const auto disconnected = [&] {
+        const std::string log = LogSince(logs, {});
+        return log.find("[Warning]Socket( 2 ) lost its connection to 127.0.0.1:") != std::string::npos ||
+               log.find("Offline( 2 ) ") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return disconnected() || !app.Running(); })) << m_Folder.Read("app.txt");
     EXPECT_TRUE(app.Running()) << "the app outlives the server\n" << m_Folder.Read("app.txt");
     EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
 
     const std::string log = LogSince(logs, {});
-    EXPECT_THAT(log, testing::HasSubstr(disconnected));
+    EXPECT_TRUE(disconnected());
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
     {
