@@ -9,7 +9,7 @@
 #include "engine/physics/Hits.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 
 #include <cstdint>
 #include <vector>

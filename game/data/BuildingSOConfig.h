@@ -8,7 +8,7 @@
 #include "game/ground/TrapModes.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/DropItem.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 #include "kernel/world/GridOccupation.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "game/ground/DamageOptions.h"
 #include "game/ground/StaticComponents.h"
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "game/ground/OreType.h"
 #include "kernel/data/DataSOConfigBase.h"
 #include "kernel/data/DropItem.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 #include "kernel/world/GridOccupation.h"
 #include "kernel/world/PathFindMode.h"
 

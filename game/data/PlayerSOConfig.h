@@ -2,7 +2,7 @@
 
 #include "engine/math/Vector.h"
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "game/core/physics/StatefulUtils.h"
 #include "game/ground/targets/TargetComponents.h"
 #include "kernel/core/time/TimeGates.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 
 #include <cstdint>
 #include <vector>

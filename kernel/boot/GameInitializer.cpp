@@ -5,7 +5,6 @@
 #include "kernel/boot/scenes/SceneStateBase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemParameter.h"
-#include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/local/CoreDatabase.h"
@@ -13,6 +12,7 @@
 #include "kernel/media/audio/AudioManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/services/device/JavaBridge.h"
 #include "kernel/services/payment/PaymentManager.h"
 #include "kernel/states/StateSetUtils.h"
 

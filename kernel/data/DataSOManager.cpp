@@ -3,7 +3,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/content/Catalogs.h"
 #include "engine/scene/Asset.h"
-#include "kernel/assets/AddressManager.h"
+#include "kernel/core/io/AssetLoads.h"
 #include "kernel/core/log/LogManager.h"
 
 #include <unordered_map>
@@ -47,7 +47,7 @@ struct DataSOManager::Slot
             }
             LogManager::Error("DataSOManager data type does not match: " + type.fullName);
         }
-        AddressManager::Release(handle);
+        handle.Release();
     }
 
     /// `completed` runs once the load has ended, also when it failed; a failure that is offered again runs it
@@ -56,12 +56,12 @@ struct DataSOManager::Slot
     {
         isLoading = true;
         failure.clear();
-        AddressManager::LoadAssetAsync<DataAsset>(
+        AssetLoads::LoadAssetAsync<DataAsset>(
             DataSOManager::ConvertKey(type),
             [this, completed, load = ++loads](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
                 // Begun before the last exit, which has dropped whoever wanted it.
                 if (load != loads)
-                    return AddressManager::Release(handle);
+                    return handle.Release();
                 if (!asset)
                     failure = handle.Error();
                 Adopt(asset, handle);
@@ -118,7 +118,7 @@ struct DataSOManager::Slot
         isLoading = false;
         failure.clear();
         ++loads;
-        AddressManager::Release(std::exchange(tableHandle, {}));
+        std::exchange(tableHandle, {}).Release();
     }
 
     const Type& type;
@@ -164,7 +164,7 @@ const IDataSO* DataSOManager::Get(Slot& slot)
     const Type& type = slot.type;
 
     AssetHandle<DataAsset> handle;
-    const Ref<DataAsset> asset = AddressManager::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
+    const Ref<DataAsset> asset = AssetLoads::LoadAssetSync<DataAsset>(ConvertKey(type), handle);
     const std::string error = asset ? "" : handle.Error();
     slot.Adopt(asset, handle);
     if (!slot.table)

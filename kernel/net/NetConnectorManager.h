@@ -1,7 +1,7 @@
 #pragma once
 
+#include "kernel/data/tables/NetConnectType.h"
 #include "kernel/net/INetConnector.h"
-#include "kernel/net/NetConnectType.h"
 #include "kernel/net/json/NetSendData.h"
 
 #include <memory>

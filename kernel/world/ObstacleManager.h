@@ -2,7 +2,7 @@
 
 #include "engine/base/Enum.h"
 #include "engine/math/Vector.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 #include "kernel/world/ObstacleRange.h"
 
 #include <memory>

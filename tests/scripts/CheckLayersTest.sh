@@ -22,7 +22,8 @@ cases=(
     "pass|game/combat/Planted.cpp:game/ground/movement/SpeedComponents.h|"
     "pass|game/draw/Planted.cpp:game/combat/HealthManager.h|"
     "pass|game/root/Planted.cpp:game/draw/render/CameraMainSystem.h|"
-    "pass|kernel/data/tables/Planted.h:kernel/net/NetConnectType.h|"
+    "pass|kernel/assets/Planted.cpp:kernel/data/DataSOManager.h|"
+    "pass|kernel/ui/Planted.h:kernel/media/camera/CameraManager.h|"
     "pass|kernel/boot/Planted.cpp:kernel/services/Planted.h|"
     "fail|game/combat/Planted.cpp:game/movement/SpeedManager.h|stand side by side on the features floor"
     "fail|game/core/Planted.cpp:game/combat/HealthManager.h|core floor must not include"
@@ -30,7 +31,11 @@ cases=(
     "fail|game/movement/Planted.cpp:game/draw/render/CameraMainSystem.h|features floor must not include"
     "fail|game/draw/Planted.cpp:game/root/access/EntityCommonManager.h|presentation floor must not include"
     "fail|kernel/core/Planted.h:kernel/assets/ResourceManager.h|kernel/core must not include"
-    "fail|kernel/ui/Planted.h:kernel/media/camera/CameraManager.h|kernel/ui must not include"
+    "fail|kernel/core/config/Planted.cpp:kernel/events/EventDispatcher.h|kernel/core must not include"
+    "fail|kernel/data/Planted.cpp:kernel/assets/AddressManager.h|kernel/data must not include"
+    "fail|kernel/data/tables/Planted.h:kernel/media/avatar/CharacterHead.h|kernel/data must not include"
+    "fail|kernel/media/avatar/Planted.cpp:kernel/ui/UIUtils.h|kernel/media must not include"
+    "fail|kernel/widgets/Planted.cpp:kernel/core/log/LogManager.h|has no place in the kernel's order"
     "fail|kernel/services/Planted.cpp:kernel/boot/Driver.h|kernel/services must not include"
     "fail|kernel/net/Planted.cpp:game/ground/LifecycleTags.h|the kernel must not include"
     "fail|engine/base/Planted.cpp:engine/ecs/World.h|engine/base must not include"
@@ -80,11 +85,15 @@ if [[ $? -eq 0 || $output != *"in a circle"* ]]; then
     failures=$((failures + 1))
 fi
 
-# A clean tree passes and prints the engine's order from the top, and the play field's stack: the buildings
-# above the weapons, the features side by side.
+# A clean tree passes and prints the engine's and the kernel's orders from the top, and the play field's stack:
+# the buildings above the weapons, the features side by side.
 output=$("$check" 2>&1)
 if [[ $? -ne 0 || $output != *"engine/device/"*"engine/render/"*"engine/content/"*"engine/base/"* ]]; then
     echo "FAIL: the engine's order was not printed from the top: $output"
+    failures=$((failures + 1))
+fi
+if [[ $output != *"kernel/boot/"*"kernel/ui/"*"kernel/media/"*"kernel/assets/"*"kernel/data/"*"kernel/core/"* ]]; then
+    echo "FAIL: the kernel's order was not printed from the top: $output"
     failures=$((failures + 1))
 fi
 if [[ $output != *"scene objects  game/buildings"*"game/weapons"* ||
@@ -94,5 +103,5 @@ if [[ $output != *"scene objects  game/buildings"*"game/weapons"* ||
 fi
 
 cases_run=$((${#layout_cases[@]} + ${#cases[@]} + ${#game_cases[@]}))
-((failures == 0)) && echo "all $cases_run cases, the circle, the order and the stack hold"
+((failures == 0)) && echo "all $cases_run cases, the circle, the orders and the stack hold"
 exit $((failures > 0))

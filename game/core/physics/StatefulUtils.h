@@ -7,7 +7,7 @@
 #include "engine/physics/CollisionWorld.h"
 #include "game/core/physics/PhysicsComponents.h"
 #include "game/ground/InfluenceComponents.h"
-#include "kernel/world/CollisionMode.h"
+#include "kernel/data/tables/CollisionMode.h"
 
 #include <cstdint>
 #include <vector>

@@ -16,7 +16,6 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/platform/ApplicationPackManager.h"
-#include "kernel/core/platform/JavaBridge.h"
 #include "kernel/core/render/DrawUtils.h"
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/data/local/ToolDatabase.h"
@@ -24,6 +23,7 @@
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/DrawManager.h"
 #include "kernel/net/NetProtocolManager.h"
+#include "kernel/services/device/JavaBridge.h"
 
 namespace Orvane
 {

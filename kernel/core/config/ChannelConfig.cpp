@@ -3,7 +3,6 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
 #include "engine/scene/MainLoop.h"
-#include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
@@ -55,7 +54,8 @@ std::string ChannelConfig::ConvertControlTag(std::string_view channel)
 
 std::string ChannelConfig::LoadResourcesConfig()
 {
-    return ResourceManager::FindResourcesConfigFile(ChannelFile);
+    return FileUtils::LoadResourceText(
+        fmt::format("{}{}", SystemConfig::RESOURCES_CONFIG_FOLDER, ChannelFile));
 }
 
 void ChannelConfig::FillConfig(std::string_view content)

@@ -3,10 +3,10 @@
 #include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
-#include "kernel/assets/ResourceManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
-#include "kernel/events/EventDispatcher.h"
+#include "kernel/core/io/FileUtils.h"
+#include "kernel/core/log/LogManager.h"
 
 #include <map>
 
@@ -29,6 +29,7 @@ struct Client
     std::uint64_t timestamp = 0;
     std::map<int, std::string> ips;
     std::map<int, int> ports;
+    Action<> versionListener;
 };
 
 int ParseVersionPart(std::string_view name, std::string_view part, std::string_view version)
@@ -80,7 +81,13 @@ T Find(const std::map<int, T>& table, std::string_view what, int key)
 void ClientConfig::InitVersion(std::string_view version)
 {
     StoreVersion(version);
-    EventDispatcher::TriggerEvent(Events::SystemEvent::RefreshVersion);
+    if (const Action<>& listener = Immortal<Client>().versionListener)
+        listener();
+}
+
+void ClientConfig::SetVersionListener(Action<> listener)
+{
+    Immortal<Client>().versionListener = std::move(listener);
 }
 
 int ClientConfig::Major()
@@ -117,7 +124,8 @@ std::uint64_t ClientConfig::Timestamp()
 void ClientConfig::FillTimestamp()
 {
     if (Immortal<Client>().timestamp == 0)
-        ParseTimestamp(ResourceManager::FindResourcesConfigFile(TimestampFile));
+        ParseTimestamp(FileUtils::LoadResourceText(
+            fmt::format("{}{}", SystemConfig::RESOURCES_CONFIG_FOLDER, TimestampFile)));
 }
 
 void ClientConfig::ParseTimestamp(std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Action.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@ public:
     /// Takes "major.minor.patch" and raises `SystemEvent::RefreshVersion`, also when the text is refused.
     /// A part that is no number is logged and counts as 0.
     static void InitVersion(std::string_view version);
+
+    /// What `InitVersion` calls after it has taken the text: the event bus installs the raising of
+    /// `SystemEvent::RefreshVersion` when the library is loaded.
+    static void SetVersionListener(Engine::Action<> listener);
 
     /// 1.0.0, with an empty text, until `InitVersion`.
     static int Major();

@@ -4,7 +4,7 @@
 #include "engine/base/Immortal.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/io/FileUtils.h"
-#include "kernel/data/xml/XmlAddressParser.h"
+#include "kernel/core/log/LogManager.h"
 
 namespace Orvane
 {
@@ -17,6 +17,8 @@ namespace
 struct Settings
 {
     LocalSetting local;
+    SystemConfig::LoadSetting load = nullptr;
+    SystemConfig::SaveSetting save = nullptr;
 };
 
 /// Counts the starts and exits of the settings; a folder kept before the last one is fixed anew.
@@ -95,7 +97,8 @@ void SystemConfig::LoadConfig()
 {
     try
     {
-        const std::optional<LocalSetting> stored = XmlAddressParser::LoadFileXml<LocalSetting>(ConfigFile());
+        const SystemConfig::LoadSetting load = Immortal<Settings>().load;
+        const std::optional<LocalSetting> stored = load ? load(ConfigFile()) : std::nullopt;
         SetSetting(stored);
         if (!stored)
             InitConfig();
@@ -109,7 +112,14 @@ void SystemConfig::LoadConfig()
 
 void SystemConfig::SaveConfig()
 {
-    XmlAddressParser::SaveXml(ConfigFile(), Setting(), "root");
+    if (const SaveSetting save = Immortal<Settings>().save)
+        save(ConfigFile(), Setting());
+}
+
+void SystemConfig::SetSettingFile(LoadSetting load, SaveSetting save)
+{
+    Immortal<Settings>().load = load;
+    Immortal<Settings>().save = save;
 }
 
 const std::string& SystemConfig::ApplicationFolder()

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Orvane
 {
@@ -89,6 +90,12 @@ public:
     static void LoadConfig();
     static void SaveConfig();
     static void InitConfig() { SaveConfig(); }
+
+    /// How the settings file is read and written, as XML: the data readers install both when the library is
+    /// loaded. Reading gives nothing for a missing or empty file and throws for one that cannot be read.
+    using LoadSetting = std::optional<LocalSetting> (*)(std::string_view filename);
+    using SaveSetting = void (*)(std::string_view filename, const LocalSetting& setting);
+    static void SetSettingFile(LoadSetting load, SaveSetting save);
 
     static const std::string& ApplicationFolder();
     static const std::string& ProjectFolder();

@@ -9,7 +9,6 @@
 #include "kernel/core/io/BinaryParser.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/events/EventDispatcher.h"
 
 namespace Orvane
 {
@@ -23,6 +22,12 @@ struct Installation
 {
     OrderedMap<int, bool> parameters;
     std::string uniqueID;
+};
+
+/// Outlives `Exit`, which forgets the parameters.
+struct Listeners
+{
+    Action<> refreshed;
 };
 
 /// A parameter text comes from the update server, which may send anything: its first positions are logged
@@ -65,7 +70,13 @@ void SystemParameter::SetParameter(std::string_view text)
     if (key > mc_LoggedParameters)
         LogManager::FormatInfo("Set system parameter: {0} more, up to {1}", key - mc_LoggedParameters,
                                key - 1);
-    EventDispatcher::TriggerEvent(Events::SystemEvent::RefreshSysParams);
+    if (const Action<>& refreshed = Immortal<Listeners>().refreshed)
+        refreshed();
+}
+
+void SystemParameter::SetRefreshListener(Action<> listener)
+{
+    Immortal<Listeners>().refreshed = std::move(listener);
 }
 
 void SystemParameter::SetParameter(int key, bool value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Action.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ public:
     static void SetParameter(int key, bool value);
     static bool GetParameter(int key, bool defaultValue = false);
     static bool ConvertBool(char16_t character) { return character != u'0'; }
+
+    /// What `SetParameter` calls once it has set a text's parameters: the event bus installs the raising of
+    /// `SystemEvent::RefreshSysParams` when the library is loaded.
+    static void SetRefreshListener(Engine::Action<> listener);
 
     /// The device's identifier and the minute of first use, kept in the cache folder. Empty, with an error,
     /// when that file cannot be read.

@@ -1,10 +1,8 @@
 #include "engine/content/Resources.h"
 #include "engine/content/StreamingAssets.h"
 #include "engine/content/TextAsset.h"
-#include "kernel/assets/AddressManager.h"
-#include "kernel/assets/ResourceManager.h"
-#include "kernel/assets/Resources.h"
 #include "kernel/core/config/SystemSwitch.h"
+#include "kernel/core/io/AssetLoads.h"
 #include "kernel/core/io/CodeUtils.h"
 #include "kernel/core/io/FileUtils.h"
 
@@ -56,8 +54,8 @@ std::string FileUtils::LoadAddressText(std::string_view key)
 FileUtils::OptionalBytes FileUtils::LoadAddressBytes(std::string_view key)
 {
     AssetHandle<TextAsset> handle;
-    OptionalBytes bytes = BytesOf(AddressManager::LoadAssetSync(key, handle));
-    AddressManager::Release(handle);
+    OptionalBytes bytes = BytesOf(AssetLoads::LoadAssetSync(key, handle));
+    handle.Release();
     return bytes;
 }
 
@@ -68,11 +66,9 @@ std::string FileUtils::LoadBundleText(std::string_view filename)
 
 FileUtils::OptionalBytes FileUtils::LoadBundleBytes(std::string_view filename)
 {
-    const ResourcePtr resource = ResourceManager::GetResourceSync<TextAsset>(GetFilename(filename), true);
-    if (!resource)
-        return std::nullopt;
-    OptionalBytes bytes = BytesOf(resource->Asset<TextAsset>());
-    resource->Unload();
+    OptionalBytes bytes;
+    AssetLoads::ReadBundleText(GetFilename(filename),
+                               [&bytes](Ref<TextAsset> asset) { bytes = BytesOf(asset); });
     return bytes;
 }
 

@@ -4,10 +4,8 @@
 #include "engine/base/Event.h"
 #include "engine/base/Immortal.h"
 #include "engine/content/TextAsset.h"
-#include "kernel/assets/AddressManager.h"
-#include "kernel/assets/AssetCacheManager.h"
-#include "kernel/assets/Resources.h"
 #include "kernel/core/config/SystemConfig.h"
+#include "kernel/core/io/AssetLoads.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/json/JsonUtils.h"
 #include "kernel/core/log/LogManager.h"
@@ -105,12 +103,12 @@ void JsonAddressParser::GetAsync(const std::string& key, const LoadFunc& loaded)
         return loaded(table);
 
     Immortal<State>().awaits[key].Add(loaded);
-    AddressManager::LoadAssetAsync<TextAsset>(
-        AddressOf(key), [key](Ref<TextAsset> asset, const AssetHandle<TextAsset>& handle) {
-            if (const SharedJsonTable table = Store(key, asset, "async"))
-                HandleAwait(key, table);
-            AddressManager::Release(handle);
-        });
+    AssetLoads::LoadAssetAsync<TextAsset>(AddressOf(key),
+                                          [key](Ref<TextAsset> asset, const AssetHandle<TextAsset>& handle) {
+                                              if (const SharedJsonTable table = Store(key, asset, "async"))
+                                                  HandleAwait(key, table);
+                                              handle.Release();
+                                          });
 }
 
 SharedJsonTable JsonAddressParser::GetSync(const std::string& key)
@@ -120,8 +118,8 @@ SharedJsonTable JsonAddressParser::GetSync(const std::string& key)
         return table;
 
     AssetHandle<TextAsset> handle;
-    table = Store(key, AddressManager::LoadAssetSync<TextAsset>(AddressOf(key), handle), "sync");
-    AddressManager::Release(handle);
+    table = Store(key, AssetLoads::LoadAssetSync<TextAsset>(AddressOf(key), handle), "sync");
+    handle.Release();
     return table;
 }
 
@@ -144,18 +142,16 @@ SharedJsonTable JsonParser::Get(const std::string& name)
         return table;
 
     const std::string path = name + SystemConfig::DATA_JSON_EXTENSION;
-    ResourcePtr record;
-    const Ref<TextAsset> asset = AssetCacheManager::GetResourceSync<TextAsset>(path, record);
-    if (asset)
-        table = Parse(FileUtils::GetFilenameWithoutExtension(path), asset->Text());
-    if (table)
-    {
-        Immortal<State>().byResource[name] = table;
-        LogManager::FormatDebug("JsonParser load resource json file( {0} ) finish.", path);
-    }
-    // The table keeps the parsed text; the record's reference is given back also when it holds no text asset.
-    if (record)
-        record->Unload();
+    // The table keeps the parsed text.
+    AssetLoads::ReadResourceText(path, [&](Ref<TextAsset> asset) {
+        if (asset)
+            table = Parse(FileUtils::GetFilenameWithoutExtension(path), asset->Text());
+        if (table)
+        {
+            Immortal<State>().byResource[name] = table;
+            LogManager::FormatDebug("JsonParser load resource json file( {0} ) finish.", path);
+        }
+    });
     return table;
 }
 

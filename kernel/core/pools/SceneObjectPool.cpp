@@ -1,6 +1,6 @@
 #include "kernel/core/pools/SceneObjectPool.h"
 
-#include "kernel/assets/AddressManager.h"
+#include "kernel/core/io/AssetLoads.h"
 #include "kernel/core/log/LogManager.h"
 
 namespace Orvane
@@ -83,12 +83,12 @@ void SceneObjectPool::LoadTemplateAsync()
 {
     m_Async = true;
     const Ref<SceneObjectPool> pool = this;
-    AddressManager::LoadAssetAsync<SceneObject>(
+    AssetLoads::LoadAssetAsync<SceneObject>(
         m_Name, [pool](Ref<SceneObject> loaded, const AssetHandle<SceneObject>& handle) {
             if (pool)
                 pool->TemplateLoaded(loaded);
             if (!pool || !loaded)
-                AddressManager::Release(handle);
+                handle.Release();
         });
 }
 
@@ -104,10 +104,10 @@ void SceneObjectPool::TemplateLoaded(Ref<SceneObject> loaded)
 void SceneObjectPool::LoadTemplateSync()
 {
     AssetHandle<SceneObject> handle;
-    if (const Ref<SceneObject> loaded = AddressManager::LoadAssetSync<SceneObject>(m_Name, handle))
+    if (const Ref<SceneObject> loaded = AssetLoads::LoadAssetSync<SceneObject>(m_Name, handle))
         return HoldTemplate(loaded);
     LogManager::FormatError("Sync loading pool object( {0} ) failure!", m_Name);
-    AddressManager::Release(handle);
+    handle.Release();
 }
 
 void SceneObjectPool::HoldTemplate(Ref<SceneObject> loaded)
@@ -121,7 +121,7 @@ void SceneObjectPool::HoldTemplate(Ref<SceneObject> loaded)
 void SceneObjectPool::ReleaseTemplate()
 {
     if (const Ref<SceneObject> held = std::exchange(m_Object, nullptr))
-        AddressManager::Release(held);
+        Addresses::Release(held);
 }
 
 Ref<SceneObject> SceneObjectPool::TakeIdle()

@@ -3,7 +3,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/math/Vector.h"
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 namespace Orvane::inline Data
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/media/effects/EffectCacheMode.h"
+#include "kernel/data/tables/EffectCacheMode.h"
 
 namespace Orvane::inline Data
 {

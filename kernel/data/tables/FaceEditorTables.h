@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 namespace Orvane::inline Data
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kernel/data/DataSOConfigBase.h"
-#include "kernel/net/NetConnectType.h"
+#include "kernel/data/tables/NetConnectType.h"
 
 namespace Orvane::inline Data
 {

@@ -3,7 +3,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/pools/ListPool.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 #include "kernel/media/avatar/CharacterModifier.h"
 
 namespace Orvane

@@ -3,7 +3,7 @@
 #include "engine/math/PointFitting.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 #include <string_view>
 #include <vector>

@@ -1,12 +1,12 @@
 #include "kernel/media/avatar/CharacterHead.h"
 
+#include "engine/base/Immortal.h"
 #include "engine/render/Material.h"
 #include "engine/scene/SceneObject.h"
 #include "kernel/assets/AddressBinders.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/FacesSOConfig.h"
-#include "kernel/ui/UIUtils.h"
 
 namespace Orvane
 {
@@ -14,6 +14,24 @@ using namespace Engine;
 
 namespace
 {
+
+struct Loads
+{
+    CharacterHead::MaterialLoad material = nullptr;
+    CharacterHead::TextureLoad texture = nullptr;
+};
+
+void LoadMaterial(Ref<Renderer> renderer, int index, const std::string& name, Action<Ref<Material>> loaded)
+{
+    if (const CharacterHead::MaterialLoad load = Immortal<Loads>().material)
+        load(renderer, index, name, std::move(loaded));
+}
+
+void LoadTexture(Ref<Renderer> renderer, int index, PropertyID property, const std::string& name)
+{
+    if (const CharacterHead::TextureLoad load = Immortal<Loads>().texture)
+        load(renderer, index, property, name, {});
+}
 
 const PropertyID mc_SkinColor{"_SkinColor"};
 const PropertyID mc_SkinDiffuseColor{"_SkinDiffuseColor"};
@@ -26,6 +44,11 @@ Ref<Material> MaterialAt(const Ref<SkinnedMeshRenderer>& renderer, int index)
 }
 
 } // namespace
+
+void CharacterHead::SetLoads(MaterialLoad material, TextureLoad texture)
+{
+    Immortal<Loads>() = {material, texture};
+}
 
 void CharacterHead::Set(Ref<SceneObject> head)
 {
@@ -62,11 +85,10 @@ void CharacterHead::ChangeFace(int faceID, FaceModifyType modifyType)
                 return self->ApplyChartlet(faceID, row->matIndex, row->shaderProperty, row->assetKey);
             if (row->modifyType != FaceModifyType::Material)
                 return;
-            UIUtils::LoadRenderMaterial(self->m_Renderer, mc_MatIndex, row->assetKey,
-                                        [self](Ref<Material> material) {
-                                            if (self)
-                                                self->RefreshSkinColors(material);
-                                        });
+            LoadMaterial(self->m_Renderer, mc_MatIndex, row->assetKey, [self](Ref<Material> material) {
+                if (self)
+                    self->RefreshSkinColors(material);
+            });
             LogManager::Debug(fmt::format("Change face material: {} -> {}", faceID, row->assetKey));
         });
 }
@@ -87,7 +109,7 @@ void CharacterHead::ApplyChartlet(int faceID, int matIndex, const std::string& s
         m_InitTextures[faceID] = current;
         Keep(current);
     }
-    UIUtils::LoadMaterialTexture(m_Renderer, matIndex, property, assetKey);
+    LoadTexture(m_Renderer, matIndex, property, assetKey);
     m_Properties[property.value] = faceID;
     LogManager::Debug(
         fmt::format("Change face shader property: {} -> {} sp={}", faceID, assetKey, shaderProperty));
@@ -115,8 +137,7 @@ void CharacterHead::ChangeChartlet(const OrderedMap<int, int>& properties)
             if (!row || row->modifyType != FaceModifyType::Chartlet ||
                 !MaterialAt(self->m_Renderer, row->matIndex))
                 continue;
-            UIUtils::LoadMaterialTexture(self->m_Renderer, row->matIndex, PropertyID(row->shaderProperty),
-                                         row->assetKey);
+            LoadTexture(self->m_Renderer, row->matIndex, PropertyID(row->shaderProperty), row->assetKey);
             LogManager::Debug(fmt::format("Change face shader property: {} -> {} sp={}", faceID,
                                           row->assetKey, row->shaderProperty));
         }

@@ -2,10 +2,11 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/content/Handle.h"
+#include "engine/render/Material.h"
 #include "engine/render/PropertyBlock.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Component.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 #include <vector>
 
@@ -19,6 +20,16 @@ class CharacterHead final : public Engine::Component
 {
 public:
     static constexpr int mc_MatIndex = 0;
+
+    /// The loads by address of a material into a renderer's slot and of a texture into a property of one of
+    /// its materials, which bind the asset to the renderer's object and call back once it is in place: the
+    /// interface installs its own when the library is loaded. Without them, nothing is loaded.
+    using MaterialLoad = void (*)(Engine::Ref<Engine::Renderer> renderer, int index, const std::string& name,
+                                  Engine::Action<Engine::Ref<Engine::Material>> loaded);
+    using TextureLoad = void (*)(Engine::Ref<Engine::Renderer> renderer, int index,
+                                 Engine::PropertyID property, const std::string& name,
+                                 Engine::Action<Engine::Ref<Engine::Texture>> loaded);
+    static void SetLoads(MaterialLoad material, TextureLoad texture);
 
     int FaceMaterial() const { return m_FaceMaterial; }
     int FaceChartlet() const { return m_FaceChartlet; }

@@ -2,7 +2,7 @@
 
 #include "engine/base/OrderedMap.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/media/avatar/AvatarTypes.h"
+#include "kernel/data/tables/AvatarTypes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include "kernel/media/camera/CameraMover.h"
 
+#include "engine/base/Immortal.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
 #include "kernel/core/runtime/Utils.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/media/camera/CameraUtils.h"
-#include "kernel/ui/UILayerManager.h"
 
 namespace Orvane
 {
@@ -14,6 +14,22 @@ using namespace Engine;
 
 namespace
 {
+
+struct Interface
+{
+    CameraMover::InterfaceGate gate = nullptr;
+};
+
+CameraMover::InterfaceGate& Gate()
+{
+    return Immortal<Interface>().gate;
+}
+
+bool OverInterface()
+{
+    const CameraMover::InterfaceGate gate = Gate();
+    return gate && gate();
+}
 
 constexpr float mc_MoveThreshold = 0.001f;
 constexpr float mc_GlideMinimum = 0.01f;
@@ -206,6 +222,11 @@ void CameraMover::Pinch()
         m_LastPos = CameraUtils::MousePos(m_Camera);
 }
 
+void CameraMover::SetInterfaceGate(InterfaceGate gate)
+{
+    Gate() = gate;
+}
+
 void CameraMover::Drag()
 {
     if (!m_Zooming && Input::WasPressed(PointerButton::Primary))
@@ -213,7 +234,7 @@ void CameraMover::Drag()
         m_LastPos = CameraUtils::MousePos(m_Camera);
         m_Moving = true;
     }
-    if (!m_Zooming && Input::IsHeld(PointerButton::Primary) && !UILayerManager::CheckUIRaycast())
+    if (!m_Zooming && Input::IsHeld(PointerButton::Primary) && !OverInterface())
     {
         const Vector3 pointer = CameraUtils::MousePos(m_Camera);
         if (m_Moving && IsSet(m_LastPos) && MovedFrom(m_LastPos, pointer))

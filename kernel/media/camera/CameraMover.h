@@ -61,6 +61,11 @@ protected:
 class CameraMover final : public CameraMoverBase
 {
 public:
+    /// Whether the pointer is over the interface, which keeps a drag from moving the view: the interface
+    /// installs its raycast gate when the library is loaded. Without one, nothing is in the way.
+    using InterfaceGate = bool (*)();
+    static void SetInterfaceGate(InterfaceGate gate);
+
     void On();
     void Off();
     void ZoomingOn();

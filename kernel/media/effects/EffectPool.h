@@ -2,7 +2,7 @@
 
 #include "engine/content/Handle.h"
 #include "engine/scene/SceneObject.h"
-#include "kernel/media/effects/EffectCacheMode.h"
+#include "kernel/data/tables/EffectCacheMode.h"
 
 #include <map>
 

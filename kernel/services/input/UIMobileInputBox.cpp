@@ -8,8 +8,8 @@
 #include "engine/ui/EventSystem.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/core/platform/JavaBridge.h"
 #include "kernel/events/EventDispatcher.h"
+#include "kernel/services/device/JavaBridge.h"
 #include "kernel/ui/UILayerManager.h"
 
 #include <algorithm>

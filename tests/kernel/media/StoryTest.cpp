@@ -16,7 +16,7 @@
 #include "kernel/media/story/RoleSay.h"
 #include "kernel/media/story/RoleSayDialog.h"
 #include "kernel/media/story/TimeLineAssistant.h"
-#include "kernel/media/story/UIBubbleTrack.h"
+#include "kernel/ui/widgets/UIBubbleTrack.h"
 #include "tests/support/ConsoleCapture.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/RenderTest.h"

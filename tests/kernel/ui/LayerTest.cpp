@@ -1,11 +1,14 @@
 #include "kernel/ui/UILayerManager.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
+#include "kernel/events/EventDispatcher.h"
+#include "kernel/media/camera/CameraMover.h"
 #include "kernel/ui/UIManager.h"
 #include "kernel/ui/UIViewBase.h"
 #include "kernel/ui/prompts/UILocalMessages.h"
@@ -143,6 +146,32 @@ TEST_F(LayerTest, RootTemplateHasTwoPanelsAndTheGateSeesOnlyTheirRaycastTargets)
     EXPECT_TRUE(UILayerManager::CheckUIRaycast());
     a->Owner().GetComponent<Image>()->SetRaycastTarget(false);
     EXPECT_FALSE(UILayerManager::CheckUIRaycast());
+}
+
+TEST_F(LayerTest, TheCameraIsNotDraggedThroughAView)
+{
+    const Ref<SceneObject> main = SceneObject::Create("Main Camera");
+    main->AddComponent<Camera>()->orthographic = true;
+    const Ref<CameraMover> mover = main->AddComponent<CameraMover>();
+    mover->m_MoveLimit = Vector4(-100, 100, -100, 100);
+    EventDispatcher::Initialize();
+    StepFrames();
+    EventDispatcher::TriggerEvent(Events::CameraEvent::MoverOn);
+    // How far a drag of 100 pixels moves the camera while the button is held.
+    const auto drag = [&] {
+        const float before = main->GetTransform().Position().x;
+        User::Press({300.0f, 480.0f});
+        User::MoveTo({200.0f, 480.0f});
+        const float moved = main->GetTransform().Position().x - before;
+        User::Release();
+        mover->ClearMove();
+        return moved;
+    };
+
+    EXPECT_GT(drag(), 0.1f);
+    Push<ViewA>();
+    ASSERT_TRUE(UILayerManager::CheckUIRaycast());
+    EXPECT_EQ(drag(), 0.0f) << "the view takes the drag";
 }
 
 TEST_F(LayerTest, PoppedViewGoesAtTheEndOfTheFrameAndTheOneBelowComesBack)

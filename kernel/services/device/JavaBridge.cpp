@@ -1,4 +1,4 @@
-#include "kernel/core/platform/JavaBridge.h"
+#include "kernel/services/device/JavaBridge.h"
 
 #include "engine/device/Java.h"
 #include "kernel/core/log/LogManager.h"

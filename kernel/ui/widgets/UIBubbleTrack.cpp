@@ -1,4 +1,4 @@
-#include "kernel/media/story/UIBubbleTrack.h"
+#include "kernel/ui/widgets/UIBubbleTrack.h"
 
 #include "kernel/core/log/LogManager.h"
 
