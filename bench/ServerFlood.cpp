@@ -19,13 +19,14 @@
 // frame and a bullet id request padded to 60 KiB with a field that the server does not know, RATE frames a
 // second (the port reads 100). With `hostile`, each sends, within the server's rates, 20 health reports a
 // second of 100,000 damage by turns on each turret of either team and on a unit that no client holds, 20 hits
-// of 100,000 on the other team's turrets and 5 deliveries of 10,000 ore, all from its start; the steady
-// client counts the turrets that it hears fall, and the server's log what it took and refused. After the
-// flood the steady client asks the time once more and a new client joins, each timed, and the server is
-// stopped with SIGTERM, which is timed too.
+// of 100,000 on the other team's turrets and 5 deliveries of 10,000 ore, all from its start and of bullet ids
+// that it was granted; the steady client counts the turrets that it hears fall, and the server's log what it
+// took and refused. After the flood the steady client asks the time once more and a new client joins, each
+// timed, and the server is stopped with SIGTERM, which is timed too.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 
 #include <CLI/CLI.hpp>
@@ -218,6 +219,9 @@ struct Joined
     /// What was read of the stream past the last whole frame.
     std::shared_ptr<Bytes> pending = std::make_shared<Bytes>();
     std::uint32_t player = 0;
+    /// The first of the bullet ids that it was granted on joining, and how many.
+    std::uint32_t bullets = 0;
+    std::uint32_t bulletCount = 0;
     std::uint32_t turret = 0;
     /// Every building of the match that stands, by its unique id, with its team: those that it heard of on
     /// joining, and after that as its reader hears them fall and built anew.
@@ -265,6 +269,8 @@ Joined Join(int port, std::chrono::milliseconds patience = 10s)
             msg::GetBulletIDRange_S2C grant;
             grant.ParseFromArray(body.data(), static_cast<int>(body.size()));
             joined.player = static_cast<std::uint32_t>(grant.userid());
+            joined.bullets = grant.idstart();
+            joined.bulletCount = grant.idcount();
         }
         else if (id == msg::ID_CreateBuildings_S2C)
         {
@@ -350,7 +356,8 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
         msg::SyncBulletHit_C2S hit;
         hit.set_userid(flooder.player);
         hit.set_hituniqueid(flooder.target);
-        hit.set_verifyid(static_cast<std::uint32_t>(index));
+        hit.set_verifyid(flooder.bullets +
+                         static_cast<std::uint32_t>(index) % std::max(flooder.bulletCount, 1u));
         hit.set_atk(0.001f);
         return FrameOf(msg::ID_SyncBulletHit_C2S, hit);
     }
@@ -358,7 +365,7 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
     {
         msg::SyncWeaponUnit_C2S shot;
         shot.set_userid(flooder.player);
-        shot.set_unitid(1);
+        shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
         shot.set_uniqueid(flooder.player);
         shot.set_posx(start.x);
         shot.set_posz(start.z + 1.0f);
@@ -455,8 +462,13 @@ Bytes HostileTwentieth(const Joined& joined, std::uint32_t unheld, int twentieth
     targets.push_back(unheld);
     Bytes batch;
     const auto add = [&batch](const Bytes& frame) { batch.insert(batch.end(), frame.begin(), frame.end()); };
+    // Of bullet ids that it was granted, as its blaster's would be.
+    const std::uint32_t bullet =
+        joined.bullets + static_cast<std::uint32_t>(twentieth) % std::max(joined.bulletCount, 1u);
     msg::SyncAdjustHealth_C2S report;
     report.mutable_data()->set_adjusttype(0);
+    report.mutable_data()->set_srcuniqueid(bullet);
+    report.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
     report.mutable_data()->set_adjustvalue(100'000);
     report.mutable_data()->set_destuniqueid(targets[static_cast<std::size_t>(twentieth) % targets.size()]);
     add(FrameOf(msg::ID_SyncAdjustHealth_C2S, report));
@@ -464,7 +476,7 @@ Bytes HostileTwentieth(const Joined& joined, std::uint32_t unheld, int twentieth
     {
         msg::SyncBulletHit_C2S hit;
         hit.set_userid(joined.player);
-        hit.set_verifyid(static_cast<std::uint32_t>(twentieth) + 1);
+        hit.set_verifyid(bullet);
         hit.set_hituniqueid(opposing[static_cast<std::size_t>(twentieth) % opposing.size()]);
         hit.set_atk(100'000.0f);
         add(FrameOf(msg::ID_SyncBulletHit_C2S, hit));

@@ -11,6 +11,7 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/draw/bars/HealthBarSystems.h"
@@ -1298,8 +1299,9 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     // short in every build.
     constexpr int units = 30;
     FeedOnSocket server(units);
-    // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
-    constexpr std::uint32_t felled = 2;
+    // An opponent near the player, felled on the server by the damage reports that the client's blaster
+    // makes.
+    std::uint32_t felled = 0;
     // The wait is in game time, which runs slower than the clock when frames are long, and the player's fall
     // and rise are seen in the frames in which they happen, whatever else the script waits for.
     Entity player;
@@ -1335,22 +1337,45 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         }
     });
     ThenConnect(server.Port());
-    ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; });
+    ThenWaitFor([&] {
+        return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID &&
+               BulletIdentifyManager::GetMaxID() != 0;
+    });
     Entity unit;
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         player = Player();
+        // The unit of the other team nearest to where the server holds the player, well within its reach.
+        const Vector3 held = *server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        float nearest = std::numeric_limits<float>::infinity();
+        for (std::uint32_t other = 2; other <= static_cast<std::uint32_t>(units); other += 2)
+        {
+            const float apart = glm::length(*server.Feed().PositionOf(other) - held);
+            if (apart < nearest)
+            {
+                nearest = apart;
+                felled = other;
+            }
+        }
+        EXPECT_LT(nearest, 16.8f) << "an opponent stands within the blaster's reach";
         unit = UnitOf(felled);
         // Away from its start, so that the revival can be seen to bring it back.
         LocalTransform transform = entities.Get<LocalTransform>(player);
         transform.position = Vector3(-4.0f, 0.0f, 3.0f);
         entities.Set(player, transform);
         HealthManager::AdjustHealth(player, HealthAdjustType::Damage, FieldLayout::mc_HealthLimit);
-        msg::SyncAdjustHealth_C2S report;
-        report.mutable_data()->set_adjusttype(static_cast<std::int32_t>(HealthAdjustType::Damage));
-        report.mutable_data()->set_adjustvalue(FieldLayout::mc_HealthLimit);
-        report.mutable_data()->set_destuniqueid(felled);
-        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, report);
+        // A bullet's damage a report, each of a bullet id that the server granted.
+        constexpr std::int32_t bullet = 20;
+        for (std::int32_t dealt = 0; dealt < FieldLayout::mc_HealthLimit; dealt += bullet)
+        {
+            msg::SyncAdjustHealth_C2S report;
+            report.mutable_data()->set_adjusttype(static_cast<std::int32_t>(HealthAdjustType::Damage));
+            report.mutable_data()->set_adjustvalue(bullet);
+            report.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
+            report.mutable_data()->set_srcuniqueid(BulletIdentifyManager::GenerateBulletID());
+            report.mutable_data()->set_destuniqueid(felled);
+            NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, report);
+        }
         return true;
     });
     ThenWaitFor([&] { return fallen(player); }, 0);
