@@ -199,8 +199,9 @@ private:
         /// told.
         double toldAt = -mc_SendInterval;
         bool handOnWaiting = false;
-        /// For a minecart, whether it has stood at the mine since it last unloaded, or since its runner took
-        /// it over: a runner's minecart starts empty.
+        /// For a minecart, whether its runner reported it at the mine since it last unloaded: a client that
+        /// comes back to run it again may bring the load that it mined before it left. A minecart that falls
+        /// is built anew empty.
         bool mined = false;
     };
 

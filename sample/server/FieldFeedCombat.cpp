@@ -427,7 +427,14 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& sender, const msg::Sy
                                                  .amount = static_cast<float>(data.adjustvalue())});
             !why.empty())
             return Refuse(client, what, why);
-        return Hurt(dest, -change);
+        Hurt(dest, -change);
+        // Logged as the hits are, whose damage it is.
+        if (m_Settings.log)
+            Note(PeerLine::Hit,
+                 fmt::format("FieldFeed took a health report of {} on {} from user {}; its health is {}",
+                             data.adjustvalue(), dest, sender.player, HealthOf(dest).value_or(0)),
+                 client);
+        return;
     }
     own->health = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::int64_t{own->health} + change, 0, own->limit));

@@ -184,9 +184,6 @@ std::uint32_t FieldFeed::RunnerFor(std::uint8_t team) const
 
 void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
 {
-    // A runner's client starts the minecart empty, whatever the one before it carried.
-    if (runner != minecart.runner)
-        minecart.mined = false;
     minecart.runner = runner;
     if (!minecart.walker)
         return;
