@@ -1769,6 +1769,8 @@ TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDo
     Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret));
     Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet));
     EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 40);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(fmt::format(
+                           "took a health report of 20 on {} from user 1; its health is 280", redTurret))));
     RunFor(mc_Settle);
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, beside.x, beside.y, beside.z));
     Send(1, msg::ID_SyncAdjustHealth_C2S, blast(Adjust(0, 120, redTurret)));
