@@ -199,9 +199,8 @@ private:
         /// told.
         double toldAt = -mc_SendInterval;
         bool handOnWaiting = false;
-        /// For a minecart, whether its runner reported it at the mine since it last unloaded: a client that
-        /// comes back to run it again may bring the load that it mined before it left. A minecart that falls
-        /// is built anew empty.
+        /// For a minecart, whether its runner reported it at the mine since it last unloaded or was handed
+        /// the minecart, which its client then starts empty. A minecart that falls is built anew empty.
         bool mined = false;
     };
 

@@ -14,6 +14,8 @@
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/combat/HealthManager.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/elements/StateControl.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
@@ -27,6 +29,7 @@
 #include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/combat/HealthComponents.h"
 #include "game/ground/combat/HitComponents.h"
+#include "game/ground/field/MineComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "kernel/core/config/ClientConfig.h"
@@ -330,8 +333,10 @@ TEST_F(FieldTest, FieldAndUnitsOptionsSkipTheViewAndSetTheCount)
 class FeedOnSocket
 {
 public:
-    explicit FeedOnSocket(int units)
-        : m_Feed({.units = units, .log = [this](std::string_view line) { m_Lines.emplace_back(line); }})
+    /// A feed on `port`, or on a free one.
+    explicit FeedOnSocket(int units, int port = 0)
+        : m_Server({}, port),
+          m_Feed({.units = units, .log = [this](std::string_view line) { m_Lines.emplace_back(line); }})
     {
     }
 
@@ -1184,6 +1189,75 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
     const std::string log = Log();
     EXPECT_THAT(log, testing::HasSubstr(fmt::format("FieldMinecarts runs the minecart {}", minecart)));
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
+}
+
+/// A point between the mine and the minecarts' factory, farther from the mine than a minecart mines.
+constexpr Vector3 mc_HalfwayHome(-6.0f, 0.0f, -6.0f);
+
+TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndItsNextLoadIsTaken)
+{
+    using Sample::FieldFeed;
+    using Sample::FieldLayout;
+    auto server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits);
+    const int port = server->Port();
+    EveryFrame([&] { server->Pump(); });
+    ThenConnect(port);
+    // This client, the first of team 1, runs that team's minecart.
+    std::uint32_t minecart = 0;
+    const auto cart = [&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const Entity entity = UnitOf(minecart);
+        return entity != Entity{} && entities.Has<TransformCheckComponent>(entity) ? entity : Entity{};
+    };
+    ThenWaitFor(
+        [&] {
+            minecart = server->Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
+            return FieldIsOpen() && server->Feed().RunnerOf(minecart) == PlayerSelfDatabase::UserID() &&
+                   cart() != Entity{};
+        },
+        0);
+    // The server dies under it; meanwhile the minecart fills up and heads for the factory, from halfway
+    // there. A new server starts on the same port, which has never seen it at the mine.
+    Then([&] {
+        server->Stop();
+        return true;
+    });
+    ThenWaitFor([] { return !NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        MinecartComponent load = entities.Get<MinecartComponent>(cart());
+        load.currentCapacity = load.limitCapacity;
+        entities.Set(cart(), load);
+        LocalTransform transform = entities.Get<LocalTransform>(cart());
+        transform.position = mc_HalfwayHome;
+        entities.Set(cart(), transform);
+        StateControlComponent state = entities.Get<StateControlComponent>(cart());
+        state.InformChange(static_cast<std::int32_t>(MinecartState::GoBack));
+        entities.Set(cart(), state);
+        // A full minecart frees the mine as it leaves it.
+        if (const Entity mine = UnitOf(Sample::FieldContent::mc_MineUniqueID); mine != Entity{})
+            entities.SetEnabled<MineLockTag>(mine, false);
+        server.reset();
+        server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits, port);
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), port, false, false});
+        return true;
+    });
+    // Handed it by the new server, this client starts it empty, as that server does: the load that it brings
+    // next is one that the server saw it mine, and it takes it.
+    const auto delivered = [&] {
+        return std::ranges::any_of(server->Lines(), [](const std::string& line) {
+            return line.find("ore for team 1") != std::string::npos ||
+                   line.find("an ore delivery") != std::string::npos;
+        });
+    };
+    ThenWaitUpTo(90.0, delivered);
+
+    EXPECT_EQ(Run({"--field"}, 6000), 0);
+    EXPECT_TRUE(Finished());
+    const std::vector<std::string>& lines = server->Lines();
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("FieldFeed took 50 ore for team 1, 50 in all")));
+    EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("refused"))));
 }
 
 /// The flag ring's row of the sample's material table.

@@ -1781,6 +1781,30 @@ TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDo
     EXPECT_EQ(m_Feed.OreOf(1), ore + 50);
 }
 
+TEST_F(MatchTest, AMinecartHandedOnIsBelievedEmptyUntilItsNewRunnerBringsItToTheMine)
+{
+    Join(3);
+    ASSERT_EQ(FieldLayout::TeamOf(m_Feed.PlayerOf(3)), 1);
+    const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    ASSERT_EQ(m_Feed.RunnerOf(minecart), 1u);
+    // Its runner fills it and leaves before it unloads; the other client of the team, which is handed it,
+    // starts it empty, as the server does.
+    Load(1);
+    m_Feed.Disconnected(1);
+    ASSERT_EQ(m_Feed.RunnerOf(minecart), 3u);
+    Send(3, msg::ID_SyncTransforms_C2S, Report(minecart, mc_Factory.x + 0.5f, 0.0f, mc_Factory.z));
+    m_Log.clear();
+    Send(3, msg::ID_OreIncrease_C2S, Ore(3, 1, 50));
+    EXPECT_EQ(m_Feed.OreOf(1), 0);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(fmt::format(
+                           "minecart {} has not been at the mine since its last load", minecart))));
+
+    // Once its new runner has been at the mine, its load counts.
+    Load(3);
+    Send(3, msg::ID_OreIncrease_C2S, Ore(3, 1, 50));
+    EXPECT_EQ(m_Feed.OreOf(1), 50);
+}
+
 TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam)
 {
     const std::uint32_t redTurret = Turret();
