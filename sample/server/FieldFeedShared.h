@@ -183,8 +183,9 @@ inline To Relayed(const From& report)
     return relayed;
 }
 
-/// What a weapon of the sample's tables can do: how far its bullets fly (the furthest of its steps' bullets,
-/// at their speed for as long as the step lets them live), the most that one of its bullets deals in a hit
+/// What a weapon of the sample's tables can do: how far from its player one of its bullets may strike (the
+/// furthest of its steps' bullets, at their speed for as long as the step lets them live, and as far as the
+/// player runs meanwhile, away from where it fired), the most that one of its bullets deals in a hit
 /// (its attack with its increase, doubled by its crit damage where it can crit at all, against every
 /// attribute of the attribute table), and the steps that it fires.
 struct WeaponMeasure
@@ -237,7 +238,9 @@ inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
                 for (const WeaponBulletModule& shot : unit.bullets)
                     if (const auto bullet = bullets.find(shot.bulletID); bullet != bullets.end())
                     {
-                        measure.reach = std::max(measure.reach, bullet->second.speed * unit.duration);
+                        measure.reach =
+                            std::max(measure.reach,
+                                     (bullet->second.speed + SampleField::mc_PlayerSpeed) * unit.duration);
                         measure.hit = std::max(measure.hit, bullet->second.hit);
                     }
             }

@@ -162,8 +162,9 @@ struct MatchContent
     static constexpr float mc_FastestPlayer = SampleField::mc_PlayerSpeed * 1.5f;
     static constexpr float mc_StepSlack = 1.0f;
 
-    /// A player's hit is believed from as far as its weapon's bullets fly, and this much further, for the
-    /// body of the target and the steps that the reports have not told yet.
+    /// A player's hit is believed from as far as its weapon's bullets fly, with as far as the player runs
+    /// while they fly, and this much further, for the body of the target and the steps that the reports have
+    /// not told yet.
     static constexpr float mc_ReachSlack = 3.0f;
 
     /// A player's blast, which its charge item sets off around it, deals at most its strength in all, to the

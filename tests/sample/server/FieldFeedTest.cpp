@@ -4,6 +4,7 @@
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/SampleField.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/MatchMap.h"
 #include "tests/fuzz/targets/FieldFeedMessages.h"
@@ -1664,7 +1665,7 @@ TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDo
     };
     const std::vector<Case> cases = {
         {"a health report from too far", corner, 1,
-         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret)), "weapon 801 reaches 19.8"},
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret)), "weapon 801 reaches 24.6"},
         {"a health report on its own team's turret", middle, 1,
          frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, blueTurret)), "it is of the hitter's own team 1"},
         {"a health report on a unit of its own team that no client holds", middle, 1,
@@ -1694,7 +1695,7 @@ TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDo
          frame(msg::ID_SyncAdjustHealth_C2S, Adjust(2, 20, redTurret)),
          "the sender heals nothing but its own player"},
         {"a hit from too far", corner, 1, frame(msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet)),
-         "weapon 801 reaches 19.8"},
+         "weapon 801 reaches 24.6"},
         {"a hit on its own team's turret", middle, 1,
          frame(msg::ID_SyncBulletHit_C2S, Hit(1, blueTurret, mc_Bullet)), "it is of the hitter's own team 1"},
         {"a hit of more than a bullet deals, from beyond a blast's reach", middle, 1,
@@ -1809,7 +1810,8 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
 {
     const std::uint32_t redTurret = Turret();
     const std::uint32_t blueTurret = m_Feed.OwnedOf(FieldFeed::Kind::Building).front();
-    // Player 1 stands in the far corner of its half, well beyond the 16.8 that its blaster's bullets fly.
+    // Player 1 stands in the far corner of its half, well beyond where its blaster's
+    // bullets strike.
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, -16.0f, 0.0f, 16.0f));
     struct Case
     {
@@ -1817,7 +1819,7 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
         std::string logged;
     };
     for (const Case& refused :
-         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
+         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 24.6"},
           Case{blueTurret, "it is of the hitter's own team 1"}, Case{1, "it is of the hitter's own team 1"}})
     {
         RunFor(FieldFeed::mc_LogInterval + mc_Tick);
@@ -1836,6 +1838,17 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 6.0f, 0.0f, 0.0f));
     Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet));
     EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - mc_Bullet);
+
+    // And from as far as a bullet of its blaster strikes: it flies 16.8 in its 1.2 s to the near side of the
+    // turret's body, while the player, whose bullet passed an opponent that it aimed at, runs on away from
+    // it.
+    RunFor(6.0);
+    const Engine::Vector3 ranOn =
+        Place(redTurret) - Engine::Vector3(16.8f + 0.9f + SampleField::mc_PlayerSpeed * 1.2f, 0.0f, 0.0f);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, ranOn.x, ranOn.y, ranOn.z));
+    ASSERT_EQ(m_Feed.PositionOf(1), ranOn);
+    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - mc_Bullet - 20);
 }
 
 TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveGotThere)
