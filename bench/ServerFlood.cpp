@@ -4,7 +4,8 @@
 //
 //   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--units 200]
 //                              [--kind
-//                              transforms|hits|shots|bullets|connections|join-leave|honest|reconnects|big]
+//                              transforms|hits|shots|bullets|connections|join-leave|honest|reconnects|big|
+//                              hostile]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
 // Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
@@ -16,11 +17,16 @@
 // flooder instead joins, sends a burst of 40 each of shots, bullets, hit hints and events of a turret, leaves
 // and comes again, as fast as it can. With `big`, each sends by turns its player's move 1500 times in one
 // frame and a bullet id request padded to 60 KiB with a field that the server does not know, RATE frames a
-// second (the port reads 100). After the flood the steady client asks the time once more and a new client
-// joins, each timed, and the server is stopped with SIGTERM, which is timed too.
+// second (the port reads 100). With `hostile`, each sends, within the server's rates, 20 health reports a
+// second of 100,000 damage by turns on each turret of either team and on a unit that no client holds, 20 hits
+// of 100,000 on the other team's turrets and 5 deliveries of 10,000 ore, all from its start and of bullet ids
+// that it was granted; the steady client counts the turrets that it hears fall, and the server's log what it
+// took and refused. After the flood the steady client asks the time once more and a new client joins, each
+// timed, and the server is stopped with SIGTERM, which is timed too.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
 
 #include <CLI/CLI.hpp>
@@ -36,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <optional>
@@ -212,10 +219,42 @@ struct Joined
     /// What was read of the stream past the last whole frame.
     std::shared_ptr<Bytes> pending = std::make_shared<Bytes>();
     std::uint32_t player = 0;
+    /// The first of the bullet ids that it was granted on joining, and how many.
+    std::uint32_t bullets = 0;
+    std::uint32_t bulletCount = 0;
     std::uint32_t turret = 0;
+    /// Every building of the match that stands, by its unique id, with its team: those that it heard of on
+    /// joining, and after that as its reader hears them fall and built anew.
+    struct Buildings
+    {
+        std::mutex lock;
+        std::map<std::uint32_t, std::int32_t> teams;
+    };
+    std::shared_ptr<Buildings> buildings = std::make_shared<Buildings>();
     /// What its hits strike.
     std::uint32_t target = 0;
 };
+
+/// Minds the buildings that fall and are built anew, from a frame that a client heard.
+void FollowBuildings(Joined::Buildings& buildings, std::uint16_t id, std::string_view body)
+{
+    if (id == msg::ID_CreateBuildings_S2C)
+    {
+        msg::CreateBuildings_S2C built;
+        built.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        const std::scoped_lock hold(buildings.lock);
+        for (const msg::NetMsgBuilding& building : built.buildings())
+            buildings.teams[building.uniqueid()] = building.influence();
+    }
+    else if (id == msg::ID_DestroyBuildings_S2C)
+    {
+        msg::DestroyBuildings_S2C gone;
+        gone.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        const std::scoped_lock hold(buildings.lock);
+        for (const std::uint32_t uniqueID : gone.buildings())
+            buildings.teams.erase(uniqueID);
+    }
+}
 
 /// Connects and joins the field; the player and a turret of the other team come with the match.
 Joined Join(int port, std::chrono::milliseconds patience = 10s)
@@ -230,13 +269,18 @@ Joined Join(int port, std::chrono::milliseconds patience = 10s)
             msg::GetBulletIDRange_S2C grant;
             grant.ParseFromArray(body.data(), static_cast<int>(body.size()));
             joined.player = static_cast<std::uint32_t>(grant.userid());
+            joined.bullets = grant.idstart();
+            joined.bulletCount = grant.idcount();
         }
         else if (id == msg::ID_CreateBuildings_S2C)
         {
             msg::CreateBuildings_S2C buildings;
             buildings.ParseFromArray(body.data(), static_cast<int>(body.size()));
             for (const msg::NetMsgBuilding& building : buildings.buildings())
+            {
                 joined.turret = building.uniqueid();
+                joined.buildings->teams[building.uniqueid()] = building.influence();
+            }
         }
         else if (id == msg::ID_SyncServerTime_S2C)
             timed = true;
@@ -312,7 +356,8 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
         msg::SyncBulletHit_C2S hit;
         hit.set_userid(flooder.player);
         hit.set_hituniqueid(flooder.target);
-        hit.set_verifyid(static_cast<std::uint32_t>(index));
+        hit.set_verifyid(flooder.bullets +
+                         static_cast<std::uint32_t>(index) % std::max(flooder.bulletCount, 1u));
         hit.set_atk(0.001f);
         return FrameOf(msg::ID_SyncBulletHit_C2S, hit);
     }
@@ -320,7 +365,7 @@ Bytes FloodFrame(const std::string& kind, const Joined& flooder, int index)
     {
         msg::SyncWeaponUnit_C2S shot;
         shot.set_userid(flooder.player);
-        shot.set_unitid(1);
+        shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
         shot.set_uniqueid(flooder.player);
         shot.set_posx(start.x);
         shot.set_posz(start.z + 1.0f);
@@ -399,6 +444,63 @@ Bytes HonestTenth(const Joined& joined, int tenth)
     return batch;
 }
 
+/// What a flooder of `hostile` sends each twentieth of a second, from its start: a health report of 100,000
+/// damage on the next of the turrets of either team and a unit that no client holds, a hit of 100,000 on the
+/// next turret of the other team, and every fourth time a delivery of 10,000 ore for its team.
+Bytes HostileTwentieth(const Joined& joined, std::uint32_t unheld, int twentieth)
+{
+    std::vector<std::uint32_t> targets;
+    std::vector<std::uint32_t> opposing;
+    const std::int32_t team = Sample::FieldLayout::TeamOf(joined.player);
+    const std::scoped_lock hold(joined.buildings->lock);
+    for (const auto& [uniqueID, influence] : joined.buildings->teams)
+    {
+        targets.push_back(uniqueID);
+        if (influence != team)
+            opposing.push_back(uniqueID);
+    }
+    targets.push_back(unheld);
+    Bytes batch;
+    const auto add = [&batch](const Bytes& frame) { batch.insert(batch.end(), frame.begin(), frame.end()); };
+    // Of bullet ids that it was granted, as its blaster's would be.
+    const std::uint32_t bullet =
+        joined.bullets + static_cast<std::uint32_t>(twentieth) % std::max(joined.bulletCount, 1u);
+    msg::SyncAdjustHealth_C2S report;
+    report.mutable_data()->set_adjusttype(0);
+    report.mutable_data()->set_srcuniqueid(bullet);
+    report.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
+    report.mutable_data()->set_adjustvalue(100'000);
+    report.mutable_data()->set_destuniqueid(targets[static_cast<std::size_t>(twentieth) % targets.size()]);
+    add(FrameOf(msg::ID_SyncAdjustHealth_C2S, report));
+    if (!opposing.empty())
+    {
+        msg::SyncBulletHit_C2S hit;
+        hit.set_userid(joined.player);
+        hit.set_verifyid(bullet);
+        hit.set_hituniqueid(opposing[static_cast<std::size_t>(twentieth) % opposing.size()]);
+        hit.set_atk(100'000.0f);
+        add(FrameOf(msg::ID_SyncBulletHit_C2S, hit));
+    }
+    if (twentieth % 4 == 0)
+    {
+        msg::OreIncrease_C2S ore;
+        ore.set_userid(joined.player);
+        ore.set_influence(static_cast<std::uint32_t>(team));
+        ore.set_orenumber(10'000);
+        add(FrameOf(msg::ID_OreIncrease_C2S, ore));
+    }
+    return batch;
+}
+
+/// The machine's load average over the last minute.
+double LoadAverage()
+{
+    std::ifstream load("/proc/loadavg");
+    double minute = 0.0;
+    load >> minute;
+    return minute;
+}
+
 /// The value below which `share` of the sorted values lie, by the nearest rank; 0 for none.
 double Quantile(const std::vector<double>& sorted, double share)
 {
@@ -426,7 +528,7 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
         ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave",
-                               "honest", "reconnects", "big"}));
+                               "honest", "reconnects", "big", "hostile"}));
     commandLine.add_option("--units", units, "The units on the server's field")
         ->check(CLI::Range(1, Sample::FieldLayout::mc_MostUnits));
     CLI11_PARSE(commandLine, argumentCount, arguments);
@@ -469,8 +571,34 @@ int Run(int argumentCount, char** arguments)
                                              msg::ID_SyncBulletUnits_S2C,       msg::ID_SyncHitHint_S2C,
                                              msg::ID_SyncBuildingBehaviors_S2C, msg::ID_UpgradeMinecart_S2C,
                                              msg::ID_FactorySwitch_S2C,         msg::ID_OccupyFlag_S2C};
+    // What the steady client sees of the match: the buildings that fall, and the lowest health that the
+    // snapshots give any turret and the unit that no client holds, which `hostile` reports on.
+    const auto unheld = static_cast<std::uint32_t>(units);
+    std::atomic<std::size_t> felled = 0;
+    std::int32_t lowestTurret = std::numeric_limits<std::int32_t>::max();
+    std::int32_t lowestUnheld = std::numeric_limits<std::int32_t>::max();
     std::jthread steadyReader([&] {
         ReadFrames(*steady.stream, *steady.pending, [&](std::uint16_t id, std::string_view body) {
+            FollowBuildings(*steady.buildings, id, body);
+            if (id == msg::ID_DestroyBuildings_S2C)
+            {
+                msg::DestroyBuildings_S2C gone;
+                gone.ParseFromArray(body.data(), static_cast<int>(body.size()));
+                felled += static_cast<std::size_t>(gone.buildings_size());
+            }
+            else if (id == msg::ID_SyncHealths_S2C)
+            {
+                msg::SyncHealths_S2C healths;
+                healths.ParseFromArray(body.data(), static_cast<int>(body.size()));
+                const std::scoped_lock hold(lock, steady.buildings->lock);
+                for (const msg::NetMsgHealth& health : healths.healths())
+                {
+                    if (steady.buildings->teams.contains(health.uniqueid()))
+                        lowestTurret = std::min(lowestTurret, health.current());
+                    else if (health.uniqueid() == unheld)
+                        lowestUnheld = std::min(lowestUnheld, health.current());
+                }
+            }
             heard += 1;
             heardBytes += body.size() + 6;
             relayed += reports.contains(id) ? 1 : 0;
@@ -528,8 +656,32 @@ int Run(int argumentCount, char** arguments)
     {
         threads.emplace_back([flooder] {
             ReadFrames(*flooder.stream, *flooder.pending,
-                       [](std::uint16_t, std::string_view) { return true; });
+                       [&flooder](std::uint16_t id, std::string_view body) {
+                           FollowBuildings(*flooder.buildings, id, body);
+                           return true;
+                       });
         });
+        if (kind == "hostile")
+        {
+            threads.emplace_back([&, flooder] {
+                Clock::time_point next = Clock::now();
+                try
+                {
+                    for (int twentieth = 0; !stop; ++twentieth)
+                    {
+                        flooder.stream->Write(HostileTwentieth(flooder, unheld, twentieth));
+                        sent += twentieth % 4 == 0 ? 3 : 2;
+                        next += 50ms;
+                        std::this_thread::sleep_until(next);
+                    }
+                }
+                catch (const Engine::TcpError&)
+                {
+                    ++dropped;
+                }
+            });
+            continue;
+        }
         if (kind == "connections")
         {
             // New connections that never join, some every 10 ms, each held until the server closes it to make
@@ -631,8 +783,9 @@ int Run(int argumentCount, char** arguments)
         });
     }
 
-    fmt::print("{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle\n", clients,
-               kind, rate, seconds, idleMiB);
+    fmt::print(
+        "{} clients flood {} {} a second each for {} s; the server holds {:.1f} MiB idle; load {:.1f}\n",
+        clients, kind, rate, seconds, idleMiB, LoadAverage());
     fmt::print("{:>5} {:>9} {:>6} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8} {:>9} {:>9} {:>10}\n", "s",
                "RSS MiB", "fds", "median ms", "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB", "heard/s",
                "KiB/s", "relayed/s");
@@ -731,9 +884,22 @@ int Run(int argumentCount, char** arguments)
         static_cast<double>(heard - heardBefore) / ran,
         static_cast<double>(heardBytes - heardBytesBefore) / (1024.0 * ran),
         static_cast<double>(relayed - relayedBefore) / ran);
-    fmt::print("worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB\n",
-               worstRss, worstAnswer, dropped.load(),
-               static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0));
+    fmt::print(
+        "worst RSS {:.1f} MiB, worst answer {:.2f} ms, {} flooders dropped, log {:.2f} MiB; load {:.1f}\n",
+        worstRss, worstAnswer, dropped.load(), static_cast<double>(server.LogBytes()) / (1024.0 * 1024.0),
+        LoadAverage());
+    if (kind == "hostile")
+    {
+        const std::scoped_lock hold(lock, steady.buildings->lock);
+        const auto shown = [](std::int32_t health) {
+            return health == std::numeric_limits<std::int32_t>::max() ? std::string("unchanged")
+                                                                      : std::to_string(health);
+        };
+        fmt::print(
+            "the steady client heard {} buildings fall; {} stand; the lowest turret health it heard: {}, "
+            "of unit {}: {}\n",
+            felled.load(), steady.buildings->teams.size(), shown(lowestTurret), unheld, shown(lowestUnheld));
+    }
 
     // What the server is like once the flood is over: whether it answers at once, and ends when told.
     const std::size_t answered = [&] {
@@ -787,6 +953,28 @@ int Run(int argumentCount, char** arguments)
         fmt::print("SIGTERM ended the server in {:.3f} s\n", *stopped);
     else
         fmt::print("SIGTERM did not end the server in 30 s; it was killed\n");
+    if (kind == "hostile")
+    {
+        // What the server's log says it took and refused of them: the count of lines of each kind, the first
+        // line of each refusal and the last of the ore it took.
+        std::ifstream log(folder / "server.log");
+        std::map<std::string, std::pair<std::size_t, std::string>> lines;
+        for (std::string line; std::getline(log, line);)
+        {
+            for (const char* what : {"refused a health report", "refused a hit", "refused an ore delivery",
+                                     "took a hit", " ore for team "})
+            {
+                if (line.find(what) == std::string::npos)
+                    continue;
+                auto& [count, sample] = lines[what];
+                ++count;
+                if (sample.empty() || std::string_view(what) == " ore for team ")
+                    sample = line;
+            }
+        }
+        for (const auto& [what, seen] : lines)
+            fmt::print("server log, {} lines with \"{}\", as: {}\n", seen.first, what, seen.second);
+    }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

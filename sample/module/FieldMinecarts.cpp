@@ -69,13 +69,29 @@ void Follow(EntityManager& entities, Entity minecart)
                                       transform.scale);
 }
 
+/// A minecart that the server hands on is as the server makes one: empty. What this client's copy carried was
+/// mined under an earlier connection, perhaps to an earlier server, and the server that hands it on now takes
+/// only the loads that it has seen mined.
+void Empty(EntityManager& entities, Entity minecart)
+{
+    MinecartComponent cart = entities.Get<MinecartComponent>(minecart);
+    cart.currentCapacity = 0;
+    cart.miningAccumulator = 0.0f;
+    entities.Set(minecart, cart);
+}
+
 void HandOver(EntityManager& entities, Entity minecart, std::uint32_t uniqueID, std::uint32_t runner)
 {
+    Empty(entities, minecart);
     const bool follows = entities.Has<TransformAgentTag>(minecart);
     if (PlayerSelfDatabase::IsPlayer(runner))
     {
+        // Run here before, it begins again where it stands, to fill up anew.
         if (!follows)
+        {
+            Halt(entities, minecart);
             return;
+        }
         entities.Remove(minecart, ComponentType::Of<TransformAgentTag>());
         entities.Remove(minecart, ComponentType::Of<TransformSyncComponent>());
         EntityTransformManager::BornCheck(entities, minecart, CheckInterval());

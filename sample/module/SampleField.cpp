@@ -267,8 +267,9 @@ void SampleField::Exit()
     state = {};
     FieldKnapsack::Close();
     FieldMatch::Exit();
-    if (EntityWorldManager::Initialized())
-        MineManager::Exit();
+    // Forgotten even once the world has gone, whose entities it clears only while the world stands: a field
+    // opened after this one makes a factory of its own, and its minecarts unload there.
+    MineManager::Exit();
     FieldMap::Exit();
     FieldGrid::Exit();
     ConnectionStatus::Exit();

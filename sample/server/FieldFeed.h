@@ -215,6 +215,9 @@ private:
         /// told.
         double toldAt = -mc_SendInterval;
         bool handOnWaiting = false;
+        /// For a minecart, whether its runner reported it at the mine since it last unloaded or was handed
+        /// the minecart, which its client then starts empty. A minecart that falls is built anew empty.
+        bool mined = false;
     };
 
     /// A capture flag that a player took.
@@ -327,8 +330,27 @@ private:
     void Note(PeerLine kind, std::string_view line, std::optional<int> client = std::nullopt);
     /// The next `count` bullet ids of a player's share, or nothing when the share holds fewer.
     std::optional<std::uint32_t> GrantBulletIDs(std::uint32_t player, std::uint32_t count);
-    /// Why a player may not have hit a target from where it stands, empty when it may.
-    std::string WhyNotHit(const Client& hitter, std::uint32_t target) const;
+    /// Why a player may not have hit a target from where it stands, with its weapon or from as far as
+    /// `reach`, empty when it may.
+    std::string WhyNotHit(const Client& hitter, std::uint32_t target,
+                          std::optional<float> reach = std::nullopt) const;
+    /// What a player reports that it dealt to something else than its own player: the bullet id of what
+    /// dealt it, the source kind where the report names one (a step of its weapon, or its team for a blast),
+    /// and how much it dealt at most.
+    struct Dealt
+    {
+        std::uint32_t source = 0;
+        std::optional<std::int32_t> classify;
+        float amount = 0.0f;
+    };
+    /// Why a player could not have dealt that to the target, empty when it could: its bullet id was granted
+    /// to it, the target is of another team and within reach of its weapon, or of its blast, from where the
+    /// server has it, and the amount is within what one bullet of its weapon, or one blast, deals.
+    std::string WhyNotDealt(const Client& dealer, std::uint32_t target, const Dealt& dealt) const;
+    /// Whether a bullet id was granted to the player's share.
+    bool Granted(std::uint32_t player, std::uint32_t bulletID) const;
+    /// Why the player could not have delivered that ore, empty when it could, and the minecart that did.
+    std::string WhyNotDelivered(const Client& sender, const msg::OreIncrease_C2S& report, Owned*& minecart);
     /// Whether a player's report of where it stands is believable, and takes it; also minds the flags at
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);
@@ -398,6 +420,8 @@ private:
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
     /// The next bullet id of each unit's share, by unit index, and how many ids a share holds.
     std::vector<std::uint32_t> m_NextBulletIDs;
+    /// Whether each unit's share went round once: every id of it was granted.
+    std::vector<bool> m_RoundShares;
     std::uint32_t m_BulletShare = 0;
     double m_Now = 0.0;
     double m_NextSend = 0.0;

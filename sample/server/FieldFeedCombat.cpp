@@ -3,6 +3,7 @@
 
 #include "sample/server/FieldFeed.h"
 
+#include "game/weapons/WeaponUnits.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
@@ -27,13 +28,26 @@ std::optional<std::uint32_t> FieldFeed::GrantBulletIDs(std::uint32_t player, std
     std::uint32_t& next = m_NextBulletIDs[player - 1];
     // Round again from the start of the share, whose first ids were granted long enough ago.
     if (next - first > m_BulletShare - count)
+    {
         next = first;
+        m_RoundShares[player - 1] = true;
+    }
     const std::uint32_t start = next;
     next += count;
     return start;
 }
 
-std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target) const
+bool FieldFeed::Granted(std::uint32_t player, std::uint32_t bulletID) const
+{
+    if (player == 0 || player > m_NextBulletIDs.size() || bulletID < mc_FirstBulletID)
+        return false;
+    const std::uint32_t first = mc_FirstBulletID + (player - 1) * m_BulletShare;
+    if (bulletID - first >= m_BulletShare)
+        return false;
+    return m_RoundShares[player - 1] || bulletID < m_NextBulletIDs[player - 1];
+}
+
+std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target, std::optional<float> reach) const
 {
     const std::uint8_t team = FieldLayout::TeamOf(hitter.player);
     std::optional<std::uint8_t> targetTeam;
@@ -53,11 +67,43 @@ std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target) con
     const Walker* player = UnitOf(hitter.player);
     if (!player || !at)
         return "the server does not know where the two stand";
-    const float reach = ReachOf(hitter.weapon) + MatchContent::mc_ReachSlack;
+    const float furthest = reach.value_or(ReachOf(hitter.weapon) + MatchContent::mc_ReachSlack);
     const float distance = GroundDistance(player->position, *at);
-    if (!(distance <= reach))
-        return fmt::format("the hitter is {:.1f} from it, and weapon {} reaches {:.1f}", distance,
-                           hitter.weapon, reach);
+    if (!(distance <= furthest))
+        return reach ? fmt::format("the hitter is {:.1f} from it, and a blast reaches {:.1f}", distance,
+                                   furthest)
+                     : fmt::format("the hitter is {:.1f} from it, and weapon {} reaches {:.1f}", distance,
+                                   hitter.weapon, furthest);
+    return {};
+}
+
+std::string FieldFeed::WhyNotDealt(const Client& dealer, std::uint32_t target, const Dealt& dealt) const
+{
+    if (!Granted(dealer.player, dealt.source))
+        return fmt::format("its bullet {} was never granted to user {}", dealt.source, dealer.player);
+    const WeaponMeasure* weapon = MeasureOf(dealer.weapon);
+    const float bullet = weapon ? weapon->hit : 0.0f;
+    // What dealt it: a bullet of the weapon that the player holds, or the blast of a charge item, which
+    // reports its team as its source. A hit names no source: one beyond what a bullet deals is a blast's.
+    bool blast = dealt.amount > bullet;
+    if (dealt.classify)
+    {
+        const bool step = weapon && std::ranges::find(weapon->units, *dealt.classify) != weapon->units.end();
+        if (!step && *dealt.classify != FieldLayout::TeamOf(dealer.player))
+            return fmt::format("its source {} is no step of weapon {} and no blast of team {}",
+                               *dealt.classify, dealer.weapon, FieldLayout::TeamOf(dealer.player));
+        blast = !step;
+    }
+    if (std::string why =
+            WhyNotHit(dealer, target, blast ? std::optional(MatchContent::mc_BlastReach) : std::nullopt);
+        !why.empty())
+        return why;
+    // The client rounds what it deals down to whole points.
+    const float most = blast ? MatchContent::mc_BlastStrength : bullet;
+    if (!(dealt.amount < std::floor(most) + 1.0f))
+        return blast ? fmt::format("{:g} is more than a blast deals, {:g}", dealt.amount, most)
+                     : fmt::format("{:g} is more than a bullet of weapon {} deals, {:g}", dealt.amount,
+                                   dealer.weapon, most);
     return {};
 }
 
@@ -154,6 +200,7 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         respawn.walker.reported = false;
         PickWaypoint(respawn.walker);
         respawn.owned.runner = 0;
+        respawn.owned.mined = false;
         walker.uniqueID = 0;
         walker.reported = false;
     }
@@ -292,7 +339,12 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
         Refuse(client, what, "its strength is out of range");
         return;
     }
-    if (const std::string why = WhyNotHit(sender, report.hituniqueid()); !why.empty())
+    // The most that the hit may deal, with a crit wherever it can crit.
+    const float most = report.atk() * (1.0f + report.increase()) *
+                       (report.crit() > 0.0f ? std::max(report.critdamage(), 1.0f) : 1.0f);
+    if (const std::string why =
+            WhyNotDealt(sender, report.hituniqueid(), {.source = report.verifyid(), .amount = most});
+        !why.empty())
     {
         Refuse(client, what, why);
         return;
@@ -365,7 +417,25 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& sender, const msg::Sy
     // again among them: the server's record follows those reports and nothing else while the client holds it.
     Walker* own = dest == sender.player ? UnitOf(dest) : nullptr;
     if (!own)
-        return Hurt(dest, -change);
+    {
+        // Of anything else the client reports only what its player dealt, as it would report a hit.
+        if (change > 0)
+            return Refuse(client, what, "the sender heals nothing but its own player");
+        if (const std::string why = WhyNotDealt(sender, dest,
+                                                {.source = data.srcuniqueid(),
+                                                 .classify = data.srcclassifyid(),
+                                                 .amount = static_cast<float>(data.adjustvalue())});
+            !why.empty())
+            return Refuse(client, what, why);
+        Hurt(dest, -change);
+        // Logged as the hits are, whose damage it is.
+        if (m_Settings.log)
+            Note(PeerLine::Hit,
+                 fmt::format("FieldFeed took a health report of {} on {} from user {}; its health is {}",
+                             data.adjustvalue(), dest, sender.player, HealthOf(dest).value_or(0)),
+                 client);
+        return;
+    }
     own->health = static_cast<std::int32_t>(
         std::clamp<std::int64_t>(std::int64_t{own->health} + change, 0, own->limit));
     m_Changed.insert(dest);
@@ -375,13 +445,23 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& sender, const msg::Sy
         own->fellAt = m_Now;
 }
 
-void FieldFeed::TakeWeaponUnit(int client, const Client& /*sender*/, const msg::SyncWeaponUnit_C2S& report)
+void FieldFeed::TakeWeaponUnit(int client, const Client& sender, const msg::SyncWeaponUnit_C2S& report)
 {
+    // A shot is a step of the weapon that the player holds, or the end of its shots. Where it aims is the
+    // weapon's last target, which may be long gone: the others' copies of its bullets deal nothing that the
+    // server takes but what their own clients report.
+    if (const WeaponMeasure* weapon = MeasureOf(sender.weapon);
+        report.unitid() != WeaponUnitCycle::mc_EndUnitID &&
+        (!weapon || std::ranges::find(weapon->units, report.unitid()) == weapon->units.end()))
+        return Refuse(client, "a weapon shot",
+                      fmt::format("weapon {} has no step {}", sender.weapon, report.unitid()));
     Broadcast(ToFrame(msg::ID_SyncWeaponUnit_S2C, Relayed<msg::SyncWeaponUnit_S2C>(report)), client);
 }
 
 void FieldFeed::TakeChangeWeapon(int client, Client& sender, const msg::SyncChangeWeapon_C2S& report)
 {
+    if (!MeasureOf(report.weaponid()))
+        return Refuse(client, "a weapon change", fmt::format("there is no weapon {}", report.weaponid()));
     sender.weapon = report.weaponid();
     Broadcast(ToFrame(msg::ID_SyncChangeWeapon_S2C, Relayed<msg::SyncChangeWeapon_S2C>(report)), client);
 }

@@ -10,24 +10,55 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace Orvane::Sample
 {
 
 using namespace Engine;
 using namespace FeedShared;
 
-void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report)
+std::string FieldFeed::WhyNotDelivered(const Client& sender, const msg::OreIncrease_C2S& report,
+                                       Owned*& minecart)
 {
     if (report.influence() != FieldLayout::TeamOf(sender.player))
-    {
-        Refuse(client, "an ore delivery", fmt::format("team {} is not the player's", report.influence()));
-        return;
-    }
+        return fmt::format("team {} is not the player's", report.influence());
     if (report.orenumber() <= 0 || report.orenumber() > mc_LargestOre)
+        return fmt::format("{} ore is out of range", report.orenumber());
+    // Ore comes in the minecart that the player runs, a load at most of its level, once the minecart has been
+    // at the mine since its last load, and is unloaded at the factory.
+    const auto runs = std::ranges::find_if(m_Owned, [&](const auto& entry) {
+        return entry.second.kind == Kind::Minecart && entry.second.runner == sender.player &&
+               entry.second.influence == report.influence();
+    });
+    if (runs == m_Owned.end())
+        return fmt::format("user {} runs no minecart of team {}", sender.player, report.influence());
+    Owned& cart = runs->second;
+    const std::optional<CartMeasure> measure = CartOf(cart.level);
+    if (!measure || report.orenumber() > measure->capacity)
+        return fmt::format("{} ore is more than minecart {} of level {} carries, {}", report.orenumber(),
+                           runs->first, cart.level, measure ? measure->capacity : 0);
+    if (!cart.mined)
+        return fmt::format("minecart {} has not been at the mine since its last load", runs->first);
+    const Walker* drive = WalkerOf(runs->first);
+    const float distance = drive ? GroundDistance(drive->position, FactoryPlace()) : 0.0f;
+    const float reach = measure->reach + MatchContent::mc_CartSlack;
+    if (!drive || !(distance <= reach))
+        return fmt::format("minecart {} is {:.1f} from the factory, where it unloads within {:.1f}",
+                           runs->first, distance, reach);
+    minecart = &cart;
+    return {};
+}
+
+void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report)
+{
+    Owned* minecart = nullptr;
+    if (const std::string why = WhyNotDelivered(sender, report, minecart); !why.empty())
     {
-        Refuse(client, "an ore delivery", fmt::format("{} ore is out of range", report.orenumber()));
+        Refuse(client, "an ore delivery", why);
         return;
     }
+    minecart->mined = false;
     const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
     if (m_Settings.log)
         Note(PeerLine::Ore, fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),

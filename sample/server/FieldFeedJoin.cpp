@@ -184,6 +184,10 @@ std::uint32_t FieldFeed::RunnerFor(std::uint8_t team) const
 
 void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
 {
+    // A client that is handed a minecart starts it empty, whatever it or the runner before it carried: the
+    // server believes the load that it next brings only once it has been at the mine.
+    if (runner != minecart.runner)
+        minecart.mined = false;
     minecart.runner = runner;
     if (!minecart.walker)
         return;

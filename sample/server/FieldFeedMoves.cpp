@@ -166,6 +166,16 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
             if (std::isfinite(glm::dot(turned, turned)))
                 walker->rotation = Normalized(turned);
         }
+        // A minecart that its runner reports at the mine mines there.
+        if (const auto owned = m_Owned.find(transform.uniqueid());
+            owned != m_Owned.end() && owned->second.kind == Kind::Minecart)
+        {
+            const std::optional<CartMeasure> cart = CartOf(owned->second.level);
+            const Vector3 mine =
+                FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
+            if (cart && GroundDistance(at, mine) <= cart->reach + MatchContent::mc_CartSlack)
+                owned->second.mined = true;
+        }
         // Only the latest move of a unit goes on, however many the frame holds.
         Relay& relay = m_Relays[transform.uniqueid()];
         relay.sender = client;

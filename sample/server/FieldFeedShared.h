@@ -1,7 +1,9 @@
 #pragma once
 
 #include "engine/math/Vector.h"
+#include "game/data/AttributeSOConfig.h"
 #include "game/data/BulletSOConfig.h"
+#include "game/data/MapObjectTables.h"
 #include "kernel/core/json/JsonUtils.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -28,6 +30,9 @@ namespace Orvane::Sample
 
 std::string_view MatchWeaponTable();
 std::string_view MatchBulletTable();
+std::string_view MatchAttributeTable();
+std::string_view MatchMinecartTable();
+std::string_view MatchMineFactoryTable();
 
 namespace FeedShared
 {
@@ -178,43 +183,122 @@ inline To Relayed(const From& report)
     return relayed;
 }
 
-/// How far the bullets of each weapon of the sample's tables fly: the furthest of its steps' bullets, at
-/// their speed for as long as the step lets them live.
-inline const std::map<std::int32_t, float>& WeaponReaches()
+/// What a weapon of the sample's tables can do: how far from its player one of its bullets may strike (the
+/// furthest of its steps' bullets, at their speed for as long as the step lets them live, and as far as the
+/// player runs meanwhile, away from where it fired), the most that one of its bullets deals in a hit
+/// (its attack with its increase, doubled by its crit damage where it can crit at all, against every
+/// attribute of the attribute table), and the steps that it fires.
+struct WeaponMeasure
 {
-    static const std::map<std::int32_t, float> reaches = [] {
-        std::map<std::int32_t, float> speeds;
+    float reach = 0.0f;
+    float hit = 0.0f;
+    std::vector<std::int32_t> units;
+};
+
+/// The largest multiplier of the attribute table: what a hit may deal against the weakest attribute.
+inline float LargestMultiplier()
+{
+    float largest = 1.0f;
+    for (const auto& row : JsonUtils::Deserialize<AttributeSOConfig>(MatchAttributeTable()).datas)
+        if (row)
+            for (const float multiplier : row->multipliers)
+                if (std::isfinite(multiplier))
+                    largest = std::max(largest, multiplier);
+    return largest;
+}
+
+inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
+{
+    static const std::map<std::int32_t, WeaponMeasure> measures = [] {
+        struct Bullet
+        {
+            float speed = 0.0f;
+            float hit = 0.0f;
+        };
+        const float multiplier = LargestMultiplier();
+        std::map<std::int32_t, Bullet> bullets;
         for (const auto& bullet : JsonUtils::Deserialize<BulletSOConfig>(MatchBulletTable()).datas)
         {
-            if (bullet)
-                speeds[bullet->id] = bullet->moveSpeed;
+            if (!bullet)
+                continue;
+            const float crit = bullet->crit > 0.0f ? std::max(bullet->critDamage, 1.0f) : 1.0f;
+            bullets[bullet->id] = {.speed = bullet->moveSpeed,
+                                   .hit = std::max(bullet->atk, 0.0f) *
+                                          (1.0f + std::max(bullet->increase, 0.0f)) * crit * multiplier};
         }
-        std::map<std::int32_t, float> weapons;
+        std::map<std::int32_t, WeaponMeasure> weapons;
         for (const auto& weapon : JsonUtils::Deserialize<WeaponSOConfig>(MatchWeaponTable()).datas)
         {
             if (!weapon)
                 continue;
-            float& reach = weapons[weapon->id];
+            WeaponMeasure& measure = weapons[weapon->id];
             for (const WeaponUnitModule& unit : weapon->units)
-                for (const WeaponBulletModule& bullet : unit.bullets)
-                    if (const auto speed = speeds.find(bullet.bulletID); speed != speeds.end())
-                        reach = std::max(reach, speed->second * unit.duration);
+            {
+                measure.units.push_back(unit.unitID);
+                for (const WeaponBulletModule& shot : unit.bullets)
+                    if (const auto bullet = bullets.find(shot.bulletID); bullet != bullets.end())
+                    {
+                        measure.reach =
+                            std::max(measure.reach,
+                                     (bullet->second.speed + SampleField::mc_PlayerSpeed) * unit.duration);
+                        measure.hit = std::max(measure.hit, bullet->second.hit);
+                    }
+            }
         }
         return weapons;
     }();
-    return reaches;
+    return measures;
+}
+
+/// What a weapon of the tables can do; nothing for one that they lack.
+inline const WeaponMeasure* MeasureOf(std::int32_t weaponID)
+{
+    const auto found = WeaponMeasures().find(weaponID);
+    return found != WeaponMeasures().end() ? &found->second : nullptr;
 }
 
 /// The reach of a weapon; of one that the tables lack, the furthest of them all.
 inline float ReachOf(std::int32_t weaponID)
 {
-    const std::map<std::int32_t, float>& reaches = WeaponReaches();
-    if (const auto found = reaches.find(weaponID); found != reaches.end())
-        return found->second;
+    if (const WeaponMeasure* measure = MeasureOf(weaponID))
+        return measure->reach;
     float furthest = 0.0f;
-    for (const auto& [id, reach] : reaches)
-        furthest = std::max(furthest, reach);
+    for (const auto& [id, measure] : WeaponMeasures())
+        furthest = std::max(furthest, measure.reach);
     return furthest;
+}
+
+/// What a minecart of a level carries at most and how near it comes to a mine or its factory to mine or
+/// unload there, by the minecart table's row of the level; nothing for a level that the table lacks.
+struct CartMeasure
+{
+    std::int32_t capacity = 0;
+    float reach = 0.0f;
+};
+
+inline std::optional<CartMeasure> CartOf(std::int32_t level)
+{
+    static const std::map<std::int32_t, CartMeasure> levels = [] {
+        std::map<std::int32_t, CartMeasure> rows;
+        for (const auto& row : JsonUtils::Deserialize<MinecartSOConfig>(MatchMinecartTable()).datas)
+            if (row)
+                rows[row->id] = {.capacity = row->oreCapacity, .reach = row->miningRadius};
+        return rows;
+    }();
+    const auto found = levels.find(level);
+    return found != levels.end() ? std::optional<CartMeasure>(found->second) : std::nullopt;
+}
+
+/// Where the minecarts' factory stands, where they unload, by its table's first row: the middle of its cell.
+inline Vector3 FactoryPlace()
+{
+    static const Vector3 place = [] {
+        const auto rows = JsonUtils::Deserialize<MineFactorySOConfig>(MatchMineFactoryTable()).datas;
+        const auto first = std::ranges::find_if(rows, [](const auto& row) { return row != nullptr; });
+        return first == rows.end() ? Vector3(0.0f)
+                                   : FieldLayout::CellCentre((*first)->gridPos.x, (*first)->gridPos.y);
+    }();
+    return place;
 }
 
 inline float GroundDistance(const Vector3& from, const Vector3& to)

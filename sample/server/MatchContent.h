@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sample/module/FieldBlast.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldLayout.h"
@@ -161,9 +162,20 @@ struct MatchContent
     static constexpr float mc_FastestPlayer = SampleField::mc_PlayerSpeed * 1.5f;
     static constexpr float mc_StepSlack = 1.0f;
 
-    /// A player's hit is believed from as far as its weapon's bullets fly, and this much further, for the
-    /// body of the target and the steps that the reports have not told yet.
+    /// A player's hit is believed from as far as its weapon's bullets fly, with as far as the player runs
+    /// while they fly, and this much further, for the body of the target and the steps that the reports have
+    /// not told yet.
     static constexpr float mc_ReachSlack = 3.0f;
+
+    /// A player's blast, which its charge item sets off around it, deals at most its strength in all, to the
+    /// opponents within its radius; a report of one is believed from that far, and the same slack further.
+    static constexpr float mc_BlastStrength = static_cast<float>(FieldBlast::mc_Strength);
+    static constexpr float mc_BlastReach = FieldBlast::mc_Radius + mc_ReachSlack;
+
+    /// A minecart mines within its level's mining radius of the mine and unloads within it of its factory; a
+    /// report of where it stands is believed that near, and this much further, for the steps that its client
+    /// has not reported yet.
+    static constexpr float mc_CartSlack = 2.0f;
 };
 
 } // namespace Orvane::Sample

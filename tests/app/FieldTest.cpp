@@ -11,8 +11,11 @@
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
+#include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletPoolComponents.h"
 #include "game/combat/HealthManager.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
+#include "game/core/elements/StateControl.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
@@ -26,6 +29,7 @@
 #include "game/ground/buildings/BuildingComponents.h"
 #include "game/ground/combat/HealthComponents.h"
 #include "game/ground/combat/HitComponents.h"
+#include "game/ground/field/MineComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
 #include "kernel/core/config/ClientConfig.h"
@@ -329,8 +333,10 @@ TEST_F(FieldTest, FieldAndUnitsOptionsSkipTheViewAndSetTheCount)
 class FeedOnSocket
 {
 public:
-    explicit FeedOnSocket(int units)
-        : m_Feed({.units = units, .log = [this](std::string_view line) { m_Lines.emplace_back(line); }})
+    /// A feed on `port`, or on a free one.
+    explicit FeedOnSocket(int units, int port = 0)
+        : m_Server({}, port),
+          m_Feed({.units = units, .log = [this](std::string_view line) { m_Lines.emplace_back(line); }})
     {
     }
 
@@ -1185,6 +1191,75 @@ TEST_F(FieldTest, AMinecartThatAnotherClientRunsIsSeenWhereItIsFollowedAndRunHer
     EXPECT_THAT(log, testing::Not(testing::HasSubstr("[Error]")));
 }
 
+/// A point between the mine and the minecarts' factory, farther from the mine than a minecart mines.
+constexpr Vector3 mc_HalfwayHome(-6.0f, 0.0f, -6.0f);
+
+TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndItsNextLoadIsTaken)
+{
+    using Sample::FieldFeed;
+    using Sample::FieldLayout;
+    auto server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits);
+    const int port = server->Port();
+    EveryFrame([&] { server->Pump(); });
+    ThenConnect(port);
+    // This client, the first of team 1, runs that team's minecart.
+    std::uint32_t minecart = 0;
+    const auto cart = [&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        const Entity entity = UnitOf(minecart);
+        return entity != Entity{} && entities.Has<TransformCheckComponent>(entity) ? entity : Entity{};
+    };
+    ThenWaitFor(
+        [&] {
+            minecart = server->Feed().OwnedOf(FieldFeed::Kind::Minecart).front();
+            return FieldIsOpen() && server->Feed().RunnerOf(minecart) == PlayerSelfDatabase::UserID() &&
+                   cart() != Entity{};
+        },
+        0);
+    // The server dies under it; meanwhile the minecart fills up and heads for the factory, from halfway
+    // there. A new server starts on the same port, which has never seen it at the mine.
+    Then([&] {
+        server->Stop();
+        return true;
+    });
+    ThenWaitFor([] { return !NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
+    Then([&] {
+        EntityManager& entities = EntityWorldManager::GetEntityManager();
+        MinecartComponent load = entities.Get<MinecartComponent>(cart());
+        load.currentCapacity = load.limitCapacity;
+        entities.Set(cart(), load);
+        LocalTransform transform = entities.Get<LocalTransform>(cart());
+        transform.position = mc_HalfwayHome;
+        entities.Set(cart(), transform);
+        StateControlComponent state = entities.Get<StateControlComponent>(cart());
+        state.InformChange(static_cast<std::int32_t>(MinecartState::GoBack));
+        entities.Set(cart(), state);
+        // A full minecart frees the mine as it leaves it.
+        if (const Entity mine = UnitOf(Sample::FieldContent::mc_MineUniqueID); mine != Entity{})
+            entities.SetEnabled<MineLockTag>(mine, false);
+        server.reset();
+        server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits, port);
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), port, false, false});
+        return true;
+    });
+    // Handed it by the new server, this client starts it empty, as that server does: the load that it brings
+    // next is one that the server saw it mine, and it takes it.
+    const auto delivered = [&] {
+        return std::ranges::any_of(server->Lines(), [](const std::string& line) {
+            return line.find("ore for team 1") != std::string::npos ||
+                   line.find("an ore delivery") != std::string::npos;
+        });
+    };
+    ThenWaitUpTo(90.0, delivered);
+
+    EXPECT_EQ(Run({"--field"}, 6000), 0);
+    EXPECT_TRUE(Finished());
+    const std::vector<std::string>& lines = server->Lines();
+    EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("FieldFeed took 50 ore for team 1, 50 in all")));
+    EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("refused"))));
+}
+
 /// The flag ring's row of the sample's material table.
 constexpr int mc_FlagRingMaterial = 16;
 
@@ -1298,8 +1373,9 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     // short in every build.
     constexpr int units = 30;
     FeedOnSocket server(units);
-    // Unit 2 is an opponent, felled on the server by a damage report as the client's own.
-    constexpr std::uint32_t felled = 2;
+    // An opponent near the player, felled on the server by the damage reports that the client's blaster
+    // makes.
+    std::uint32_t felled = 0;
     // The wait is in game time, which runs slower than the clock when frames are long, and the player's fall
     // and rise are seen in the frames in which they happen, whatever else the script waits for.
     Entity player;
@@ -1335,22 +1411,45 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
         }
     });
     ThenConnect(server.Port());
-    ThenWaitFor([&] { return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID; });
+    ThenWaitFor([&] {
+        return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID &&
+               BulletIdentifyManager::GetMaxID() != 0;
+    });
     Entity unit;
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         player = Player();
+        // The unit of the other team nearest to where the server holds the player, well within its reach.
+        const Vector3 held = *server.Feed().PositionOf(FieldLayout::mc_PlayerID);
+        float nearest = std::numeric_limits<float>::infinity();
+        for (std::uint32_t other = 2; other <= static_cast<std::uint32_t>(units); other += 2)
+        {
+            const float apart = glm::length(*server.Feed().PositionOf(other) - held);
+            if (apart < nearest)
+            {
+                nearest = apart;
+                felled = other;
+            }
+        }
+        EXPECT_LT(nearest, 16.8f) << "an opponent stands within the blaster's reach";
         unit = UnitOf(felled);
         // Away from its start, so that the revival can be seen to bring it back.
         LocalTransform transform = entities.Get<LocalTransform>(player);
         transform.position = Vector3(-4.0f, 0.0f, 3.0f);
         entities.Set(player, transform);
         HealthManager::AdjustHealth(player, HealthAdjustType::Damage, FieldLayout::mc_HealthLimit);
-        msg::SyncAdjustHealth_C2S report;
-        report.mutable_data()->set_adjusttype(static_cast<std::int32_t>(HealthAdjustType::Damage));
-        report.mutable_data()->set_adjustvalue(FieldLayout::mc_HealthLimit);
-        report.mutable_data()->set_destuniqueid(felled);
-        NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, report);
+        // A bullet's damage a report, each of a bullet id that the server granted.
+        constexpr std::int32_t bullet = 20;
+        for (std::int32_t dealt = 0; dealt < FieldLayout::mc_HealthLimit; dealt += bullet)
+        {
+            msg::SyncAdjustHealth_C2S report;
+            report.mutable_data()->set_adjusttype(static_cast<std::int32_t>(HealthAdjustType::Damage));
+            report.mutable_data()->set_adjustvalue(bullet);
+            report.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
+            report.mutable_data()->set_srcuniqueid(BulletIdentifyManager::GenerateBulletID());
+            report.mutable_data()->set_destuniqueid(felled);
+            NetworkConnectors::Send(msg::ID_SyncAdjustHealth_C2S, report);
+        }
         return true;
     });
     ThenWaitFor([&] { return fallen(player); }, 0);

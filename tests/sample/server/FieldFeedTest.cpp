@@ -5,6 +5,7 @@
 #include "kernel/net/proto/WireNumbers.h"
 #include "kernel/net/proto/money.pb.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/SampleField.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/MatchMap.h"
 #include "tests/fuzz/targets/FieldFeedMessages.h"
@@ -735,24 +736,91 @@ protected:
     /// A turret of team 2, in reach of player 1 where it starts.
     std::uint32_t Turret() const { return m_Feed.OwnedOf(FieldFeed::Kind::Building).back(); }
 
-    static msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk)
+    /// What one bullet of the player's weapon deals at most, by the sample's tables.
+    static constexpr float mc_Bullet = 20.0f;
+
+    /// The first bullet id that a player's client was granted when it joined.
+    std::uint32_t Bullet(std::uint32_t player) const
+    {
+        return player == 0 ? 0 : FieldFeed::mc_FirstBulletID + (player - 1) * m_Feed.BulletShare();
+    }
+
+    /// A hit of a bullet that the user was granted.
+    msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk) const
     {
         msg::SyncBulletHit_C2S hit;
         hit.set_userid(userID);
-        hit.set_verifyid(77);
+        hit.set_verifyid(Bullet(static_cast<std::uint32_t>(userID)) + 77);
         hit.set_hituniqueid(target);
         hit.set_atk(atk);
         return hit;
     }
 
-    static msg::SyncAdjustHealth_C2S Adjust(std::int32_t type, std::int32_t value, std::uint32_t target)
+    /// A health report, as its client makes it of what a bullet of player `from` dealt.
+    msg::SyncAdjustHealth_C2S Adjust(std::int32_t type, std::int32_t value, std::uint32_t target,
+                                     std::uint32_t from = 1) const
     {
         msg::SyncAdjustHealth_C2S message;
         message.mutable_data()->set_adjusttype(type);
         message.mutable_data()->set_adjustvalue(value);
         message.mutable_data()->set_destuniqueid(target);
+        message.mutable_data()->set_srcuniqueid(Bullet(from) + 5);
+        message.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
         return message;
     }
+
+    /// The minecart that a client runs, reported at the mine and then at the factory: loaded and ready to
+    /// unload.
+    void Load(int client)
+    {
+        for (const std::uint32_t minecart : m_Feed.OwnedOf(FieldFeed::Kind::Minecart))
+        {
+            if (m_Feed.RunnerOf(minecart) != m_Feed.PlayerOf(client))
+                continue;
+            const Engine::Vector3 mine = FieldLayout::CellCentre(Sample::FieldContent::mc_MineCellX,
+                                                                 Sample::FieldContent::mc_MineCellY);
+            Send(client, msg::ID_SyncTransforms_C2S, Report(minecart, mine.x, 0.0f, mine.z));
+            RunFor(2.0);
+            Send(client, msg::ID_SyncTransforms_C2S,
+                 Report(minecart, mc_Factory.x + 0.5f, 0.0f, mc_Factory.z));
+            return;
+        }
+        ADD_FAILURE() << "client " << client << " runs no minecart";
+    }
+
+    /// Where a unit or monster stands, or the middle of the cell of a building or trap that the server
+    /// placed.
+    Engine::Vector3 Place(std::uint32_t uniqueID) const
+    {
+        if (const std::optional<Engine::Vector3> position = m_Feed.PositionOf(uniqueID))
+            return *position;
+        const std::vector<std::uint32_t> buildings = m_Feed.OwnedOf(FieldFeed::Kind::Building);
+        const std::vector<std::uint32_t> traps = m_Feed.OwnedOf(FieldFeed::Kind::Trap);
+        const auto cell = [](const Sample::MatchContent::Placed& placed) {
+            return FieldLayout::CellCentre(placed.gridX, placed.gridY);
+        };
+        for (std::size_t index = 0; index < buildings.size(); ++index)
+            if (buildings[index] == uniqueID)
+                return cell(Sample::MatchContent::mc_Buildings[index]);
+        for (std::size_t index = 0; index < traps.size(); ++index)
+            if (traps[index] == uniqueID)
+                return cell(Sample::MatchContent::mc_Traps[index]);
+        ADD_FAILURE() << uniqueID << " stands nowhere";
+        return Engine::Vector3(0.0f);
+    }
+
+    /// The client's player steps beside the target and hits it with a bullet at a time until it falls.
+    void Fell(int client, std::uint32_t target, std::int32_t health)
+    {
+        const Engine::Vector3 at = Place(target);
+        const std::uint32_t player = m_Feed.PlayerOf(client);
+        Send(client, msg::ID_SyncTransforms_C2S, Report(player, at.x + 1.0f, 0.0f, at.z));
+        for (float dealt = 0.0f; dealt < static_cast<float>(health); dealt += mc_Bullet)
+            Send(client, msg::ID_SyncBulletHit_C2S, Hit(player, target, mc_Bullet));
+    }
+
+    /// Where the minecarts unload, by the mine factory table's first row.
+    static constexpr Engine::Vector3 mc_Factory = FieldLayout::CellCentre(6, 20);
 
     static msg::OreIncrease_C2S Ore(std::uint32_t userID, std::uint32_t influence, std::int32_t ore)
     {
@@ -794,14 +862,14 @@ protected:
 TEST_F(MatchTest, AHitLowersTheHealthThatTheNextSnapshotCarries)
 {
     const std::uint32_t turret = Turret();
-    msg::SyncBulletHit_C2S hit = Hit(1, turret, 100.0f);
+    msg::SyncBulletHit_C2S hit = Hit(1, turret, 10.0f);
     hit.set_increase(0.5f);
     Send(1, msg::ID_SyncBulletHit_C2S, hit);
-    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 150);
+    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth - 15);
     const auto relayed = Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C);
     ASSERT_EQ(relayed.size(), 1u) << "the other client sees the hit";
     EXPECT_EQ(relayed[0].hituniqueid(), turret);
-    EXPECT_EQ(relayed[0].verifyid(), 77u);
+    EXPECT_EQ(relayed[0].verifyid(), Bullet(1) + 77);
     EXPECT_TRUE(Messages<msg::SyncBulletHit_S2C>(1, msg::ID_SyncBulletHit_S2C).empty());
 
     RunFor(1.0);
@@ -809,29 +877,28 @@ TEST_F(MatchTest, AHitLowersTheHealthThatTheNextSnapshotCarries)
     {
         const std::optional<msg::NetMsgHealth> health = Snapshot(client, turret);
         ASSERT_TRUE(health.has_value());
-        EXPECT_EQ(health->current(), Sample::MatchContent::mc_BuildingHealth - 150);
+        EXPECT_EQ(health->current(), Sample::MatchContent::mc_BuildingHealth - 15);
         EXPECT_EQ(health->limit(), Sample::MatchContent::mc_BuildingHealth);
     }
 
-    // A heal report raises it again, never past its limit.
-    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(2, 400, turret));
-    EXPECT_EQ(m_Feed.HealthOf(turret), Sample::MatchContent::mc_BuildingHealth);
-
     // A unit that falls shows 0, then stands up again whole.
-    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 10'000, 7));
+    const Engine::Vector3 target = *m_Feed.PositionOf(8);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, target.x + 1.0f, 0.0f, target.z));
+    for (int report = 0; report * mc_Bullet < FieldLayout::mc_HealthLimit; ++report)
+        Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, static_cast<std::int32_t>(mc_Bullet), 8));
     m_Sent.clear();
     RunFor(1.0);
-    ASSERT_TRUE(Snapshot(2, 7).has_value());
-    EXPECT_EQ(Snapshot(2, 7)->current(), 0);
-    const Engine::Vector3 fallen = *m_Feed.PositionOf(7);
+    ASSERT_TRUE(Snapshot(2, 8).has_value());
+    EXPECT_EQ(Snapshot(2, 8)->current(), 0);
+    const Engine::Vector3 fallen = *m_Feed.PositionOf(8);
     RunFor(2.0);
-    EXPECT_EQ(*m_Feed.PositionOf(7), fallen) << "a fallen unit does not walk";
+    EXPECT_EQ(*m_Feed.PositionOf(8), fallen) << "a fallen unit does not walk";
     m_Sent.clear();
     RunFor(FieldFeed::mc_ReviveDelay);
     std::vector<std::int32_t> after;
     for (const auto& snapshot : Messages<msg::SyncHealths_S2C>(2, msg::ID_SyncHealths_S2C))
         for (const msg::NetMsgHealth& health : snapshot.healths())
-            if (health.uniqueid() == 7)
+            if (health.uniqueid() == 8)
                 after.push_back(health.current());
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front(), FieldLayout::mc_HealthLimit) << "it stands up whole";
@@ -842,8 +909,8 @@ TEST_F(MatchTest, WhatTheServerOwnsFallsToHitsAndIsBuiltAnew)
     const std::uint32_t monster = m_Feed.OwnedOf(FieldFeed::Kind::Gadabout).front();
     const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
     m_Sent.clear();
-    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, monster, 1000.0f));
-    Send(2, msg::ID_SyncBulletHit_C2S, Hit(2, trap, 1000.0f));
+    Fell(1, monster, Sample::MatchContent::mc_GadaboutHealth);
+    Fell(2, trap, Sample::MatchContent::mc_TrapHealth);
     for (const int client : {1, 2})
     {
         const auto gone = Messages<msg::DestroyGadabouts_S2C>(client, msg::ID_DestroyGadabouts_S2C);
@@ -870,8 +937,11 @@ TEST_F(MatchTest, WhatTheServerOwnsFallsToHitsAndIsBuiltAnew)
 
 TEST_F(MatchTest, OreReportsAddToTheirTeamsStore)
 {
+    Load(1);
     Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, 25));
+    Load(1);
     Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, 5));
+    Load(2);
     Send(2, msg::ID_OreIncrease_C2S, Ore(2, 2, 7));
     EXPECT_EQ(m_Feed.OreOf(1), 30);
     EXPECT_EQ(m_Feed.OreOf(2), 7);
@@ -883,6 +953,7 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f));
     Send(2, msg::ID_SyncTransforms_C2S, Report(2, -5.0f, 2.0f));
     msg::SyncWeaponUnit_C2S shot;
+    shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
     shot.set_userid(1);
     msg::SyncBulletUnit_C2S bullet;
     bullet.mutable_unit()->set_ownerid(1);
@@ -944,6 +1015,7 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
     request.set_userid(1);
     request.set_idcount(10);
     msg::SyncWeaponUnit_C2S shot;
+    shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
     shot.set_userid(1);
     msg::SyncChangeWeapon_C2S change;
     change.set_userid(1);
@@ -990,6 +1062,8 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
     {
         Frame frame;
         std::function<double()> effects;
+        /// What makes the report one that its sender could have sent, where it needs more than the match.
+        std::function<void()> ready;
     };
     const std::map<std::uint16_t, Case> cases = {
         {msg::ID_GetBulletIDRange_C2S, {frame(msg::ID_GetBulletIDRange_C2S, request), frames}},
@@ -1012,7 +1086,7 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
         {msg::ID_FactorySwitch_C2S, {frame(msg::ID_FactorySwitch_C2S, factory), frames}},
         {msg::ID_OreIncrease_C2S,
          {frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 1)),
-          [this] { return static_cast<double>(m_Feed.OreOf(1)); }}},
+          [this] { return static_cast<double>(m_Feed.OreOf(1)); }, [this] { Load(1); }}},
         {msg::ID_OccupyFlag_C2S,
          {frame(msg::ID_OccupyFlag_C2S, Take(Sample::FieldContent::mc_FirstFlagID, 1, 1)), frames}},
     };
@@ -1029,6 +1103,8 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
             continue;
         }
         RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        if (found->second.ready)
+            found->second.ready();
         m_Sent.clear();
         const double before = found->second.effects();
         m_Feed.Received(1, found->second.frame);
@@ -1060,6 +1136,7 @@ TEST_F(MatchTest, APlayersBudgetsHoldAcrossItsConnectionsAndBuildingsCountApart)
     };
     const auto shots = [this](int client) {
         msg::SyncWeaponUnit_C2S shot;
+        shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
         shot.set_userid(1);
         for (int report = 0; report < 100; ++report)
             Send(client, msg::ID_SyncWeaponUnit_C2S, shot);
@@ -1241,9 +1318,11 @@ TEST_F(FieldFeedTest, SixtyClientsWithinTheirRatesAndEachRefusedOnceASecondWrite
     RunFor(10.0);
     m_Log.clear();
 
-    const auto hit = [](std::uint32_t player, std::uint32_t target) {
+    const auto hit = [this](std::uint32_t player, std::uint32_t target) {
         msg::SyncBulletHit_C2S report;
         report.set_userid(player);
+        // The first id of the player's share, which it was granted when it joined.
+        report.set_verifyid(FieldFeed::mc_FirstBulletID + (player - 1) * m_Feed.BulletShare());
         report.set_hituniqueid(target);
         report.set_atk(0.001f);
         return report;
@@ -1343,7 +1422,7 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     EXPECT_EQ(bullets[0].units(0).uniqueid(), FieldFeed::mc_FirstBulletID + 3);
 
     // A hit on the other player reaches its client, which keeps that player's health.
-    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 60.0f));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, mc_Bullet));
     msg::SyncHitHint_C2S hint;
     hint.mutable_data()->set_ownerid(1);
     Send(1, msg::ID_SyncHitHint_C2S, hint);
@@ -1351,7 +1430,7 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].hituniqueid(), 2u);
     EXPECT_EQ(hits[0].userid(), 1);
-    EXPECT_EQ(hits[0].atk(), 60.0f);
+    EXPECT_EQ(hits[0].atk(), mc_Bullet);
     EXPECT_EQ(Messages<msg::SyncHitHint_S2C>(2, msg::ID_SyncHitHint_S2C).size(), 1u);
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit);
     // It reports the health, which the others then see.
@@ -1410,7 +1489,7 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
     hit.set_critdamage(2.0f);
     msg::SyncBulletHit_S2C hitSeen;
     hitSeen.set_userid(1);
-    hitSeen.set_verifyid(77);
+    hitSeen.set_verifyid(Bullet(1) + 77);
     hitSeen.set_hituniqueid(Turret());
     hitSeen.set_origintype(3);
     hitSeen.set_atk(10.0f);
@@ -1418,24 +1497,24 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
     hitSeen.set_critdamage(2.0f);
     msg::SyncWeaponUnit_C2S shot;
     shot.set_userid(1);
-    shot.set_unitid(4);
+    shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
     shot.set_uniqueid(FieldFeed::mc_FirstBulletID + 5);
     shot.set_posx(1.5f);
     shot.set_posy(-2.0f);
     shot.set_posz(3.0f);
     msg::SyncWeaponUnit_S2C shotSeen;
     shotSeen.set_userid(1);
-    shotSeen.set_unitid(4);
+    shotSeen.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
     shotSeen.set_uniqueid(FieldFeed::mc_FirstBulletID + 5);
     shotSeen.set_posx(1.5f);
     shotSeen.set_posy(-2.0f);
     shotSeen.set_posz(3.0f);
     msg::SyncChangeWeapon_C2S change;
     change.set_userid(1);
-    change.set_weaponid(9);
+    change.set_weaponid(Sample::FieldContent::mc_PlayerWeapon);
     msg::SyncChangeWeapon_S2C changeSeen;
     changeSeen.set_userid(1);
-    changeSeen.set_weaponid(9);
+    changeSeen.set_weaponid(Sample::FieldContent::mc_PlayerWeapon);
     msg::FactorySwitch_C2S factory;
     factory.set_userid(1);
     factory.set_stop(7);
@@ -1698,11 +1777,201 @@ TEST_F(MatchTest, AClientThatJoinsLateSeesWhatTheOthersMoveWhereTheyLastReported
     EXPECT_EQ(seen.size(), 4u) << "and the minecart of team 2, which client 2 runs";
 }
 
+TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDone)
+{
+    const std::uint32_t redTurret = Turret();
+    const std::uint32_t blueTurret = m_Feed.OwnedOf(FieldFeed::Kind::Building).front();
+    // Where player 1 stands for a case: in the far corner of its half, beyond its blaster's reach of every
+    // red turret; in the middle, within it of the red turret but farther than a blast reaches; beside that
+    // turret.
+    const Engine::Vector3 corner(-16.0f, 0.0f, 16.0f);
+    const Engine::Vector3 middle(2.0f, 0.0f, 0.0f);
+    const Engine::Vector3 beside = Place(redTurret) - Engine::Vector3(2.0f, 0.0f, 0.0f);
+    Join(3);
+    ASSERT_EQ(FieldLayout::TeamOf(m_Feed.PlayerOf(3)), 1) << "a second client of team 1, which runs nothing";
+    const auto blast = [](msg::SyncAdjustHealth_C2S report) {
+        report.mutable_data()->set_srcclassifyid(1);
+        return report;
+    };
+    const auto withSource = [](msg::SyncAdjustHealth_C2S report, std::uint32_t source,
+                               std::int32_t classify) {
+        report.mutable_data()->set_srcuniqueid(source);
+        report.mutable_data()->set_srcclassifyid(classify);
+        return report;
+    };
+    const auto withBullet = [](msg::SyncBulletHit_C2S hit, std::uint32_t bullet) {
+        hit.set_verifyid(bullet);
+        return hit;
+    };
+    const auto frame = [](msg::MsgKernelID id, const auto& message) {
+        const NetBytes bytes = NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
+        return Frame(bytes->begin(), bytes->end());
+    };
+    const std::uint32_t ungranted = Bullet(1) + FieldFeed::mc_FirstGrant;
+    msg::SyncChangeWeapon_C2S change;
+    change.set_userid(1);
+    change.set_weaponid(999);
+    msg::SyncWeaponUnit_C2S shot;
+    shot.set_userid(1);
+    shot.set_unitid(999);
+    struct Case
+    {
+        std::string name;
+        Engine::Vector3 at;
+        int client = 1;
+        Frame frame;
+        std::string logged;
+        std::function<void()> ready;
+    };
+    const std::vector<Case> cases = {
+        {"a health report from too far", corner, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret)), "weapon 801 reaches 24.6"},
+        {"a health report on its own team's turret", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, blueTurret)), "it is of the hitter's own team 1"},
+        {"a health report on a unit of its own team that no client holds", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, 5)), "it is of the hitter's own team 1"},
+        {"a health report of more than a bullet deals", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 21, redTurret)),
+         "21 is more than a bullet of weapon 801 deals, 20"},
+        {"a health report of 100,000", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 100'000, redTurret)), "is more than a bullet"},
+        {"a blast's health report from farther than a blast reaches", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, blast(Adjust(0, 20, redTurret))), "and a blast reaches 6.0"},
+        {"a blast's health report of more than a blast deals", beside, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, blast(Adjust(0, 121, redTurret))),
+         "121 is more than a blast deals, 120"},
+        {"a health report of a bullet that was never granted", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S,
+               withSource(Adjust(0, 20, redTurret), ungranted, Sample::FieldContent::mc_PlayerBulletUnit)),
+         fmt::format("its bullet {} was never granted to user 1", ungranted)},
+        {"a health report of the other player's bullet", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S,
+               withSource(Adjust(0, 20, redTurret), Bullet(2), Sample::FieldContent::mc_PlayerBulletUnit)),
+         "was never granted to user 1"},
+        {"a health report of what no weapon fires", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, withSource(Adjust(0, 20, redTurret), Bullet(1), 999)),
+         "its source 999 is no step of weapon 801 and no blast of team 1"},
+        {"a heal of the other team's turret", middle, 1,
+         frame(msg::ID_SyncAdjustHealth_C2S, Adjust(2, 20, redTurret)),
+         "the sender heals nothing but its own player"},
+        {"a hit from too far", corner, 1, frame(msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet)),
+         "weapon 801 reaches 24.6"},
+        {"a hit on its own team's turret", middle, 1,
+         frame(msg::ID_SyncBulletHit_C2S, Hit(1, blueTurret, mc_Bullet)), "it is of the hitter's own team 1"},
+        {"a hit of more than a bullet deals, from beyond a blast's reach", middle, 1,
+         frame(msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, 21.0f)), "and a blast reaches 6.0"},
+        {"a hit of 100,000", beside, 1, frame(msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, 100'000.0f)),
+         "100000 is more than a blast deals, 120"},
+        {"a hit of a bullet that was never granted", middle, 1,
+         frame(msg::ID_SyncBulletHit_C2S, withBullet(Hit(1, redTurret, mc_Bullet), ungranted)),
+         "was never granted to user 1"},
+        {"ore from nothing", middle, 1, frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 10)),
+         "has not been at the mine since its last load"},
+        {"more ore than a minecart carries", middle, 1, frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 51)),
+         "51 ore is more than minecart", [this] { Load(1); }},
+        {"ore away from the factory", middle, 1, frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 10)),
+         "from the factory, where it unloads within",
+         [this] {
+             Load(1);
+             const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+             Send(1, msg::ID_SyncTransforms_C2S, Report(minecart, 0.0f, 0.0f, 0.0f));
+         }},
+        {"ore from a client that runs no minecart", middle, 3, frame(msg::ID_OreIncrease_C2S, Ore(3, 1, 10)),
+         "user 3 runs no minecart of team 1", [this] { Load(1); }},
+        {"a change to a weapon of no table", middle, 1, frame(msg::ID_SyncChangeWeapon_C2S, change),
+         "there is no weapon 999"},
+        {"a shot of a step of no weapon", middle, 1, frame(msg::ID_SyncWeaponUnit_C2S, shot),
+         "weapon 801 has no step 999"},
+    };
+    // What the match is: the health of everything on it, the ore of both teams, and what the other clients
+    // heard besides the field's walk and items.
+    const auto match = [this] {
+        std::vector<std::int64_t> state{m_Feed.OreOf(1), m_Feed.OreOf(2)};
+        for (std::uint32_t unit = 1; unit <= static_cast<std::uint32_t>(FieldLayout::mc_DefaultUnits); ++unit)
+            state.push_back(m_Feed.HealthOf(unit).value_or(-1));
+        for (const FieldFeed::Kind kind : {FieldFeed::Kind::Building, FieldFeed::Kind::Trap,
+                                           FieldFeed::Kind::Gadabout, FieldFeed::Kind::Minecart})
+            for (const std::uint32_t owned : m_Feed.OwnedOf(kind))
+                state.push_back(m_Feed.HealthOf(owned).value_or(-1));
+        return state;
+    };
+    const auto heard = [this] {
+        std::size_t frames = 0;
+        for (const int client : {2, 3})
+            frames += static_cast<std::size_t>(std::ranges::count_if(m_Sent[client], [](const Sent& sent) {
+                return sent.ID() != msg::ID_SyncTransforms_S2C && sent.ID() != msg::ID_SyncHealths_S2C &&
+                       sent.ID() != msg::ID_CreateItems_S2C;
+            }));
+        return frames;
+    };
+    for (const Case& past : cases)
+    {
+        SCOPED_TRACE(past.name);
+        // Long enough for the log to write the case's line, and for the player to have run there.
+        const float run =
+            glm::length(past.at - *m_Feed.PositionOf(1)) / Sample::MatchContent::mc_FastestPlayer;
+        RunFor(std::max(FieldFeed::mc_LogInterval, static_cast<double>(run)) + mc_Tick);
+        Send(1, msg::ID_SyncTransforms_C2S, Report(1, past.at.x, past.at.y, past.at.z));
+        ASSERT_EQ(m_Feed.PositionOf(1), past.at);
+        if (past.ready)
+            past.ready();
+        m_Sent.clear();
+        m_Log.clear();
+        const std::vector<std::int64_t> before = match();
+        m_Feed.Received(past.client, past.frame);
+        EXPECT_EQ(match(), before) << "the match is unchanged";
+        EXPECT_EQ(heard(), 0u) << "the others hear nothing of it";
+        EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(past.logged)));
+    }
+
+    // The same reports within their bounds are taken.
+    RunFor(1.0);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, middle.x, middle.y, middle.z));
+    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 40);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(fmt::format(
+                           "took a health report of 20 on {} from user 1; its health is 280", redTurret))));
+    RunFor(mc_Settle);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, beside.x, beside.y, beside.z));
+    Send(1, msg::ID_SyncAdjustHealth_C2S, blast(Adjust(0, 120, redTurret)));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 160);
+    const std::int64_t ore = m_Feed.OreOf(1);
+    Load(1);
+    Send(1, msg::ID_OreIncrease_C2S, Ore(1, 1, 50));
+    EXPECT_EQ(m_Feed.OreOf(1), ore + 50);
+}
+
+TEST_F(MatchTest, AMinecartHandedOnIsBelievedEmptyUntilItsNewRunnerBringsItToTheMine)
+{
+    Join(3);
+    ASSERT_EQ(FieldLayout::TeamOf(m_Feed.PlayerOf(3)), 1);
+    const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
+    ASSERT_EQ(m_Feed.RunnerOf(minecart), 1u);
+    // Its runner fills it and leaves before it unloads; the other client of the team, which is handed it,
+    // starts it empty, as the server does.
+    Load(1);
+    m_Feed.Disconnected(1);
+    ASSERT_EQ(m_Feed.RunnerOf(minecart), 3u);
+    Send(3, msg::ID_SyncTransforms_C2S, Report(minecart, mc_Factory.x + 0.5f, 0.0f, mc_Factory.z));
+    m_Log.clear();
+    Send(3, msg::ID_OreIncrease_C2S, Ore(3, 1, 50));
+    EXPECT_EQ(m_Feed.OreOf(1), 0);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(fmt::format(
+                           "minecart {} has not been at the mine since its last load", minecart))));
+
+    // Once its new runner has been at the mine, its load counts.
+    Load(3);
+    Send(3, msg::ID_OreIncrease_C2S, Ore(3, 1, 50));
+    EXPECT_EQ(m_Feed.OreOf(1), 50);
+}
+
 TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam)
 {
     const std::uint32_t redTurret = Turret();
     const std::uint32_t blueTurret = m_Feed.OwnedOf(FieldFeed::Kind::Building).front();
-    // Player 1 stands in the far corner of its half, well beyond the 16.8 that its blaster's bullets fly.
+    // Player 1 stands in the far corner of its half, well beyond where its blaster's
+    // bullets strike.
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, -16.0f, 0.0f, 16.0f));
     struct Case
     {
@@ -1710,12 +1979,12 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
         std::string logged;
     };
     for (const Case& refused :
-         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 19.8"},
+         {Case{redTurret, "the hitter is 36.0 from it, and weapon 801 reaches 24.6"},
           Case{blueTurret, "it is of the hitter's own team 1"}, Case{1, "it is of the hitter's own team 1"}})
     {
         RunFor(FieldFeed::mc_LogInterval + mc_Tick);
         m_Log.clear();
-        Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, refused.target, 100'000.0f));
+        Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, refused.target, mc_Bullet));
         EXPECT_EQ(m_Feed.HealthOf(refused.target), refused.target == 1
                                                        ? FieldLayout::mc_HealthLimit
                                                        : Sample::MatchContent::mc_BuildingHealth);
@@ -1727,8 +1996,19 @@ TEST_F(MatchTest, AHitCountsOnlyFromWithinTheWeaponsReachOfATargetOfTheOtherTeam
     // From beside it, it strikes.
     RunFor(6.0);
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 6.0f, 0.0f, 0.0f));
-    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, 40.0f));
-    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - 40);
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, redTurret, mc_Bullet));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - mc_Bullet);
+
+    // And from as far as a bullet of its blaster strikes: it flies 16.8 in its 1.2 s to the near side of the
+    // turret's body, while the player, whose bullet passed an opponent that it aimed at, runs on away from
+    // it.
+    RunFor(6.0);
+    const Engine::Vector3 ranOn =
+        Place(redTurret) - Engine::Vector3(16.8f + 0.9f + SampleField::mc_PlayerSpeed * 1.2f, 0.0f, 0.0f);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, ranOn.x, ranOn.y, ranOn.z));
+    ASSERT_EQ(m_Feed.PositionOf(1), ranOn);
+    Send(1, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 20, redTurret));
+    EXPECT_EQ(m_Feed.HealthOf(redTurret), Sample::MatchContent::mc_BuildingHealth - mc_Bullet - 20);
 }
 
 TEST_F(MatchTest, APlayerThatMovesFasterThanItRunsIsBelievedOnlyOnceItCouldHaveGotThere)
@@ -1909,14 +2189,14 @@ TEST_F(MatchTest, AFlagIsTakenOnlyAfterThePlayerHasStoodAtItForTheCount)
 TEST_F(MatchTest, APlayersHealthIsWhatItsClientReportedOfItsFallAndItsStandingUpAmongThem)
 {
     // A hit on player 2 is its client's to apply: the line says whose word the health is.
-    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 150.0f));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, mc_Bullet));
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr(
                            "on 2 from user 1; its client keeps its health, which it last reported as 200")));
     Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 150, 2));
     EXPECT_EQ(m_Feed.HealthOf(2), FieldLayout::mc_HealthLimit - 150);
     // The log writes a line that names a client once a second for that client.
     RunFor(Sample::BoundedLog::mc_Interval + 0.5);
-    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, 80.0f));
+    Send(1, msg::ID_SyncBulletHit_C2S, Hit(1, 2, mc_Bullet));
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("which it last reported as 50")));
     // The hit fells it; it lies as long as its client lets it, past the server's own revival.
     Send(2, msg::ID_SyncAdjustHealth_C2S, Adjust(0, 50, 2));
@@ -2046,6 +2326,7 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     msg::SyncBuildingBehavior_C2S noBuilding;
     noBuilding.mutable_behavior()->set_buildinguniqueid(4);
     msg::SyncWeaponUnit_C2S otherShot;
+    otherShot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
     otherShot.set_userid(2);
     msg::SyncChangeWeapon_C2S otherChange;
     otherChange.set_userid(2);
@@ -2068,6 +2349,7 @@ TEST_F(MatchTest, MalformedOrOutOfRangeReportsAreRefusedAndTheRestIsKept)
     };
     const auto shotAt = [](float x) {
         msg::SyncWeaponUnit_C2S shot;
+        shot.set_unitid(Sample::FieldContent::mc_PlayerBulletUnit);
         shot.set_userid(1);
         shot.set_posx(x);
         return shot;

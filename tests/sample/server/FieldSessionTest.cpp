@@ -244,10 +244,12 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
             return seen.uniqueid() == secondPlayer;
         });
     }));
+    // A bullet of its blaster, of an id that it was granted.
     msg::SyncBulletHit_C2S hit;
     hit.set_userid(firstGrant->userid());
+    hit.set_verifyid(firstGrant->idstart());
     hit.set_hituniqueid(secondPlayer);
-    hit.set_atk(30.0f);
+    hit.set_atk(20.0f);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
     const std::uint32_t turret = TurretOf(*buildings, Sample::FieldLayout::TeamOf(firstPlayer) == 1 ? 2 : 1);
     hit.set_hituniqueid(turret);
@@ -258,7 +260,7 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
     EXPECT_TRUE(first.Await<msg::SyncHealths_S2C>(msg::ID_SyncHealths_S2C, [&](const auto& snapshot) {
         return std::ranges::any_of(snapshot.healths(), [&](const msg::NetMsgHealth& health) {
             return health.uniqueid() == turret &&
-                   health.current() == Sample::MatchContent::mc_BuildingHealth - 30;
+                   health.current() == Sample::MatchContent::mc_BuildingHealth - 20;
         });
     }));
 }
@@ -393,14 +395,14 @@ TEST(FieldSession, HitsFromAfarOrOnTheOwnTeamMovesTooFastAndEarlyFlagTakesAreRef
     hitter.Send(msg::ID_SyncTransforms_C2S, Move(hitterPlayer, corner + Vector3(0.0f, 0.0f, -0.5f)));
     msg::SyncBulletHit_C2S hit;
     hit.set_userid(hitterPlayer);
-    hit.set_atk(100'000.0f);
+    hit.set_verifyid(hitterGrant->idstart());
+    hit.set_atk(20.0f);
     for (const std::uint32_t turret : {TurretOf(*buildings, 2), TurretOf(*buildings, 1)})
     {
         hit.set_hituniqueid(turret);
         hitter.Send(msg::ID_SyncBulletHit_C2S, hit);
     }
     hit.set_hituniqueid(targetPlayer);
-    hit.set_atk(30.0f);
     hitter.Send(msg::ID_SyncBulletHit_C2S, hit);
 
     // The other client sees the step that a player can take, not the leap, and only the hit from near by.
