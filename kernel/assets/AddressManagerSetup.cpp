@@ -30,6 +30,7 @@ struct State
     std::string loadUrl;
     Handle<Locator> initialization;
     AddressManager::RefusalDialog refusalDialog;
+    bool exiting = false;
     /// The optional bundles whose refusal has been named.
     std::unordered_set<std::string> named;
 };
@@ -79,11 +80,19 @@ bool AddressManager::Initialized()
 
 void AddressManager::Exit()
 {
+    State& state = Immortal<State>();
+    state.exiting = true;
     Catalogs::Clear();
     BundleDownload::SetRefusalHandler({});
     BundleDownload::FailRefused();
     BundleDownload::ForgetRefusals();
-    Immortal<State>().named.clear();
+    state.named.clear();
+    state.exiting = false;
+}
+
+bool AddressManager::Exiting()
+{
+    return Immortal<State>().exiting;
 }
 
 void AddressManager::SetRefusalDialog(RefusalDialog dialog)

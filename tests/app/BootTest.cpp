@@ -495,9 +495,8 @@ protected:
     }
 
     /// Starts the app with these base URLs and closes it once its log has a line with `until`; it must then
-    /// end with success, or with a failure where `succeeds` is false.
-    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls,
-                     bool succeeds = true)
+    /// end with success.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
         const std::map<fs::path, std::size_t> before = LogSizes(logs);
@@ -509,7 +508,7 @@ protected:
         ChildProcess app(arguments, m_Folder.Path("app.txt"));
         EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
             << m_Folder.Read("app.txt");
-        EXPECT_EQ(app.Stop(), succeeds) << m_Folder.Read("app.txt");
+        EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
         return LogSince(logs, before);
     }
 
@@ -773,15 +772,33 @@ TEST_F(OnlineBootTest, AStartKilledAtAnyPointOfTheUpdateIsCompletedByTheNextStar
     }
 }
 
-TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
+TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndASignalAtTheDialogQuitsInTheNormalWay)
 {
-    // The dialog holds the start, so a quit from there is a failure.
-    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl}, false);
-    EXPECT_EQ(
-        Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
-        1u);
-    EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"), PositionOf(log, "-----Game Quit( "));
-    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+    // The dialog holds the start, but a signal, not the dialog, ends the run: with the code of a program that
+    // the signal ended, and the next start is a first start still.
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path("home"),
+                          "--control-url", mc_DeadControlUrl},
+                         m_Folder.Path("app.txt"));
+        EXPECT_TRUE(WaitUntil([&] {
+            return Log().find("-----Game Not Reachable Network!-----") != std::string::npos;
+        })) << m_Folder.Read("app.txt");
+        app.Signal(signal);
+        EXPECT_EQ(app.Code(), ChildProcess::mc_SignalExitBase + signal) << m_Folder.Read("app.txt");
+        const std::string log = Log();
+        EXPECT_EQ(
+            Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))"))
+                .size(),
+            1u)
+            << signal;
+        EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"),
+                  PositionOf(log, "-----Game Quit( "));
+        EXPECT_THAT(log, testing::HasSubstr("The start ended on a dialog of its failure")) << signal;
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer"))) << signal;
+        EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt")) << signal;
+    }
 }
 
 TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)

@@ -22,6 +22,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SampleServer.h"
 #include "tests/app/ScriptedAppTest.h"
+#include "tests/support/ConsoleCapture.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -29,9 +30,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 namespace Orvane::Tests
 {
@@ -407,6 +410,98 @@ TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
         EXPECT_FALSE(entered) << name;
         EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt"))
             << name << ": the next start is a first start";
+    }
+}
+
+TEST_F(StartupTest, AQuitAtARefusalsDialogReportsNothingThatItEndedAndEndsWithTheCodeOfHowItCame)
+{
+    // How the quit comes: the dialog's close button, the window's (which asks the main loop to quit), or a
+    // signal, which the program's own handler takes here as it would from outside.
+    enum class Quit
+    {
+        CloseButton,
+        Window,
+        Signal
+    };
+    // The field's bundle is wanted by the field, reached through the Enter view or opened at once, and the
+    // interface's by the start itself.
+    const struct
+    {
+        const char* bundle;
+        bool enter;
+        int status;
+        Quit quit;
+        int signal;
+        int code;
+    } cases[] = {
+        {"field", true, 404, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", true, 503, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", false, 404, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", true, 404, Quit::Window, 0, EXIT_FAILURE},
+        {"field", true, 404, Quit::Signal, SIGTERM, 128 + SIGTERM},
+        {"field", false, 503, Quit::Signal, SIGINT, 128 + SIGINT},
+        {"ui", false, 404, Quit::Signal, SIGTERM, 128 + SIGTERM},
+    };
+    for (const auto& [name, enter, status, quit, signal, code] : cases)
+    {
+        const std::string what =
+            fmt::format("{} {} {} {} {}", name, enter, status, static_cast<int>(quit), signal);
+        fs::remove_all(m_Folder.Path("home"));
+        fs::remove_all(m_Folder.Path("served"));
+        fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
+        Sample::LoopbackHttpServer server;
+        const std::string bundle = ServeWithChangedBundle(server, name);
+        server.Serve(bundle, {.status = status});
+
+        NewScript();
+        if (enter)
+        {
+            ThenWaitFor([] { return Shown("EnterView/Enter"); });
+            ThenClick("EnterView/Enter");
+        }
+        ThenWaitFor([] { return Shown("UILocalMessagePanel/Box/Close"); });
+        // From here on the terminal shows errors, as it does where the hide mode lets it: the log file is
+        // closed before the last of the shutdown, and what comes after it would be seen there alone.
+        const auto afterDialog = std::make_shared<ConsoleCapture>();
+        Then([] {
+            Console::SetEnabled(true);
+            return true;
+        });
+        switch (quit)
+        {
+        case Quit::CloseButton:
+            ThenClick("UILocalMessagePanel/Box/Close");
+            Then([] { return false; });
+            break;
+        case Quit::Window:
+            break;
+        case Quit::Signal:
+            Then([signal = signal] {
+                std::raise(signal);
+                return false;
+            });
+            break;
+        }
+
+        std::vector<std::string> options{"--control-url", server.Url("/")};
+        // A run with the option leaves it set for the next one of the process.
+        Device::SetLaunchOption("field", "");
+        if (!enter)
+            options.push_back("--field");
+        EXPECT_EQ(Run(options, 3000, false), code) << what;
+        EXPECT_THAT(afterDialog->Errors(), testing::IsEmpty()) << what;
+        const std::string log = Log();
+        const std::size_t refused = log.find(fmt::format("AddressManager cannot load the bundle {}: ", name));
+        ASSERT_NE(refused, std::string::npos) << what << log;
+        EXPECT_NE(log.find("-----Game Quit( ", refused), std::string::npos) << what << log;
+        // The refusal is the one error of the log.
+        std::istringstream lines(log.substr(refused));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line))
+            EXPECT_THAT(line, testing::Not(testing::AnyOf(testing::HasSubstr("[Error]"),
+                                                          testing::HasSubstr("[Except]"))))
+                << what;
     }
 }
 
