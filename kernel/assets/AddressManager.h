@@ -67,6 +67,10 @@ public:
     /// at Warning, and its loads fail until the next retry of a refused bundle.
     static constexpr std::string_view OPTIONAL_LABEL = "Optional";
 
+    /// Whether `error`, that of a failed load, is the refusal of a bundle that play goes on without, which is
+    /// named already: whoever gets the failure need not name it again.
+    static bool IsNamedRefusal(const std::string& error);
+
     /// Where a refused bundle that the app needs is offered again: the handler is given a retry, which asks
     /// the server again while every load of the bundle waits. Each refusal logs its url and status at
     /// Error; without a handler its loads fail.

@@ -31,8 +31,9 @@ struct State
     Handle<Locator> initialization;
     AddressManager::RefusalDialog refusalDialog;
     bool exiting = false;
-    /// The optional bundles whose refusal has been named.
+    /// The optional bundles whose refusal has been named, and the errors that named them.
     std::unordered_set<std::string> named;
+    std::unordered_set<std::string> namedErrors;
 };
 
 bool IsOptional(const std::string& bundleName)
@@ -87,7 +88,13 @@ void AddressManager::Exit()
     BundleDownload::FailRefused();
     BundleDownload::ForgetRefusals();
     state.named.clear();
+    state.namedErrors.clear();
     state.exiting = false;
+}
+
+bool AddressManager::IsNamedRefusal(const std::string& error)
+{
+    return Immortal<State>().namedErrors.contains(error);
 }
 
 bool AddressManager::Exiting()
@@ -144,6 +151,7 @@ void AddressManager::Refused(const BundleRefusal& refusal)
         if (state.named.insert(refusal.bundleName).second)
             LogManager::Warning(fmt::format("AddressManager goes on without the bundle {0}: {1}",
                                             Excerpt(refusal.bundleName), refusal.error));
+        state.namedErrors.insert(refusal.error);
         return refusal.giveUp();
     }
     LogManager::Error(fmt::format("AddressManager cannot load the bundle {0}: {1}",

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -680,15 +681,22 @@ TEST_F(StartupTest,
                 fetched->Release();
                 return true;
             });
-            auto schooled = std::make_shared<bool>(!Gpu::CanCompute());
-            ThenWaitFor([&, schooled] {
-                *schooled = *schooled || m_Frames % 20 != 0 ||
-                            Log().find("FieldSchoolSystem swims") != std::string::npos;
-                return *schooled;
+            // The school that swims on the graphics device swims where the device runs compute shaders, which
+            // is known once the window is open; elsewhere there is nothing to wait for, and the case says so.
+            // The log is read every 20 frames only, since reading it takes long.
+            std::optional<bool> computes;
+            ThenWaitFor([&] {
+                computes = Gpu::CanCompute();
+                return !*computes ||
+                       (m_Frames % 20 == 0 && Log().find("FieldSchoolSystem swims") != std::string::npos);
             });
 
             EXPECT_EQ(Run({"--control-url", server.Url("/"), "--field"}, 3000, false), 0) << what;
-            EXPECT_TRUE(Finished()) << what << ": the field is whole" << Log();
+            EXPECT_TRUE(Finished()) << what << ": the field is whole and the school swims" << Log();
+            if (computes == false)
+                std::cout << what
+                          << ": the graphics device runs no compute shaders, so nothing checks the school "
+                             "that swims on it\n";
             const std::string log = Log();
             const std::string line = fmt::format("Cannot download {}: {}", server.Url(bundle), reason);
             int asked = 0;
@@ -704,6 +712,8 @@ TEST_F(StartupTest,
                                                        name, line)),
                           1u)
                     << what << log;
+                // That line alone names the refusal.
+                EXPECT_EQ(Occurrences(log, line), 1u) << what << log;
                 EXPECT_EQ(asked, 1) << what << ": a refused optional bundle is not asked for again";
             }
             else
