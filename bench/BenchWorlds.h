@@ -137,10 +137,12 @@ private:
 };
 
 /// Snapshots of `entries` entries for ids from 1 on, block after block, each in two values, as the frames
-/// that reach the receive manager.
+/// that reach the receive manager; none for fewer than one entry.
 inline std::vector<NetBytes> Snapshots(int units, int entries)
 {
     std::vector<NetBytes> frames;
+    if (entries < 1)
+        return frames;
     for (const int value : {40, 70})
     {
         for (int first = 0; first + entries <= units; first += entries)

@@ -429,11 +429,18 @@ std::vector<NetBytes> UnitSyncs(const MatchLayout& layout, const MatchGround& gr
     return frames;
 }
 
+/// The units of a field whose health each snapshot carries: a slice of them, so that the snapshots go round
+/// them all in `mc_SyncSlices` frames, and one at least on a field of fewer units.
+int SnapshotEntries(int units)
+{
+    return std::max(units / mc_SyncSlices, 1);
+}
+
 /// The server's health snapshots of `Snapshots`, for the units of every field of `ground` at once: each frame
 /// holds the same block of each field's units.
 std::vector<NetBytes> FieldSnapshots(int units, const MatchGround& ground)
 {
-    const int entries = units / mc_SyncSlices;
+    const int entries = SnapshotEntries(units);
     std::vector<NetBytes> frames;
     for (const int value : {40, 70})
     {
@@ -687,6 +694,19 @@ float MatchSize::HalfSide() const
            std::sqrt(static_cast<float>(units) / static_cast<float>(FieldLayout::mc_MostUnits));
 }
 
+bool MatchSize::Fits(int fields) const
+{
+    const MatchSize full = Full();
+    if (fields < 1 || units < 1)
+        return false;
+    const auto within = [fields](int count, int most) {
+        return count >= 0 && static_cast<long long>(count) * fields <= most;
+    };
+    return within(units, full.units) && within(turrets, full.turrets) && within(traps, full.traps) &&
+           within(flags, full.flags) && within(monsters, full.monsters) &&
+           within(minecarts, full.minecarts) && within(bullets, full.bullets) && within(fish, full.fish);
+}
+
 MatchGround::MatchGround(const MatchSize& size, const MatchFields& asked)
     : pitch(FieldLayout::mc_GridCells), corner(static_cast<int>(FieldLayout::mc_GridCorner)),
       sample(!asked.apart)
@@ -805,13 +825,14 @@ std::size_t CountOf(ComponentType type)
     return EntityQuery(EntityWorldManager::GetEntityManager(), QueryDescription{.all = {type}}).Count();
 }
 
-Match::Match(const MatchSize& size, MatchServer server, const MatchFields& fields, MatchWalks walks)
-    : m_Ground(size, fields), m_World(SampleContent(size, m_Ground)), m_Layout(size),
-      m_Reports(std::make_shared<Reports>()),
+Match::Match(const MatchSize& asked, MatchServer server, const MatchFields& fields, MatchWalks walks)
+    : m_Size(asked.Fits(fields.apart ? fields.count : 1) ? asked : MatchSize{}), m_Ground(m_Size, fields),
+      m_World(SampleContent(m_Size, m_Ground)), m_Layout(m_Size), m_Reports(std::make_shared<Reports>()),
       m_Server(AnswerHeartbeats(
           NetDataWrapper::Encode(NetDataWrapper::mc_HeartbeatID, ProtobufUtils::NullMessage), m_Reports)),
-      m_Bullets(static_cast<std::size_t>(size.bullets) * static_cast<std::size_t>(m_Ground.fields))
+      m_Bullets(static_cast<std::size_t>(m_Size.bullets) * static_cast<std::size_t>(m_Ground.fields))
 {
+    const MatchSize& size = m_Size;
     m_Receiver = m_Driver->AddComponent<NetBytesReceiveManager>();
     m_Driver->AddComponent<DriverAssistant>();
     NetBytesReceiveManager::AddReceiver<FieldReceiver>();
@@ -822,7 +843,7 @@ Match::Match(const MatchSize& size, MatchServer server, const MatchFields& field
     NetConnectorManager::Connect(mc_Connector, {"127.0.0.1", m_Server.Port(), true, false});
 
     // The sample server serves a field of its own.
-    if (m_Ground.pitch <= 0 || (server == MatchServer::Sample && !m_Ground.sample))
+    if (size.units == 0 || m_Ground.pitch <= 0 || (server == MatchServer::Sample && !m_Ground.sample))
         return;
 
     World& world = EntityWorldManager::GetWorld();
@@ -865,7 +886,7 @@ Match::Match(const MatchSize& size, MatchServer server, const MatchFields& field
     FieldArt::BakeUnitAnimations(*mesh, *material);
     if (server == MatchServer::Scripted)
     {
-        m_Snapshots = m_Ground.fields == 1 ? Snapshots(size.units, size.units / mc_SyncSlices)
+        m_Snapshots = m_Ground.fields == 1 ? Snapshots(size.units, SnapshotEntries(size.units))
                                            : FieldSnapshots(size.units, m_Ground);
         m_Syncs = UnitSyncs(m_Layout, m_Ground, walks);
         for (const NetBytes& message : JoinMessages(size, m_Layout, m_Ground))
@@ -905,6 +926,9 @@ Match::~Match()
 
 void Match::Frame()
 {
+    // A size that did not fit has nothing to play.
+    if (m_Size.units == 0)
+        return;
     ++m_Frame;
     const auto index = static_cast<std::size_t>(m_Frame);
     m_Camera.Follow(m_Frame);

@@ -65,6 +65,10 @@ struct MatchSize
 
     /// Half the side of the square field.
     float HalfSide() const;
+
+    /// Whether a match of this size on `fields` fields can be made: a player on each field at least, no
+    /// count below 0, and over all the fields no more of anything than the full match holds.
+    bool Fits(int fields) const;
 };
 
 /// How the fields of a match lie on the ground. Each field holds a match of the match's size, laid out as
@@ -167,7 +171,8 @@ std::size_t CountOf(Engine::ComponentType type);
 /// the field's world with every group, the module's match (its systems, behaviours, frame service, flags and
 /// fish), its receiver behind the receive manager, the units as the module makes them, and what the server
 /// sends on joining. The fields share the world, the grid, the client, its connection and the server's
-/// frames; the sample server serves one field only.
+/// frames; the sample server serves one field only. A size that does not fit is refused at once: the match
+/// makes nothing of it and is never ready.
 class Match
 {
 public:
@@ -203,6 +208,8 @@ private:
     void Borrow(float life);
     void Serve();
 
+    /// The size asked for, or an empty one in place of a size that does not fit.
+    MatchSize m_Size;
     MatchGround m_Ground;
     GridWorld m_World;
     MatchCamera m_Camera{m_Ground.ViewMiddle(), m_Ground.ViewHalfHeight()};

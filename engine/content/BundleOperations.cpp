@@ -182,6 +182,9 @@ void BundleDownload::CheckRoom(const fs::path& folder) const
 
 void BundleDownload::Transfer(const std::stop_token& stop)
 {
+    // Every try writes a partial file of its own from the first byte, and so counts from 0: what an earlier
+    // try received has gone with its file.
+    m_Received = 0;
     const FileRemover partial{m_Entry.PartialFile()};
     fs::create_directories(partial.file.parent_path());
     CheckRoom(partial.file.parent_path());

@@ -1,5 +1,6 @@
 #include "game/buildings/BuildingSystems.h"
 
+#include "engine/scene/FrameTime.h"
 #include "game/buildings/BuildingBehaviorManager.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/core/lifecycle/MailboxDrain.h"
@@ -625,18 +626,31 @@ void BuildingSendSystem::OnUpdate()
     const StaticParamComponent* const param = m_ParamQuery.Singleton<const StaticParamComponent>();
     if (param == nullptr || param->worldPause)
         return;
-    Drain<BuildingSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "building report",
-                                  [](const BuildingSendBufElement& report) {
-                                      msg::SyncBuildingBehavior_C2S message;
-                                      msg::NetMsgBuildingBehavior* const behavior =
-                                          message.mutable_behavior();
-                                      behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
-                                      behavior->set_buildingconfigid(report.buildingConfigID);
-                                      behavior->set_buildinglevel(report.buildingLevel);
-                                      behavior->set_buildinguniqueid(report.buildingUniqueID);
-                                      behavior->set_targetuniqueid(report.targetUniqueID);
-                                      NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
-                                  });
+    const auto send = [](const BuildingSendBufElement& report) {
+        msg::SyncBuildingBehavior_C2S message;
+        msg::NetMsgBuildingBehavior* const behavior = message.mutable_behavior();
+        behavior->set_eventtype(static_cast<std::int32_t>(report.eventType));
+        behavior->set_buildingconfigid(report.buildingConfigID);
+        behavior->set_buildinglevel(report.buildingLevel);
+        behavior->set_buildinguniqueid(report.buildingUniqueID);
+        behavior->set_targetuniqueid(report.targetUniqueID);
+        NetworkConnectors::Send(msg::ID_SyncBuildingBehavior_C2S, message);
+    };
+    // The server counts what it hears on its own clock, so the reports are paced by the real one.
+    const double now = FrameTime::UnscaledNowPrecise();
+    if (m_Pacer.Waiting() > 0)
+    {
+        m_Standing.clear();
+        m_BuildingQuery.ForEach(
+            [this](const BuildingComponent& building) { m_Standing.push_back(building.uniqueID); });
+        std::ranges::sort(m_Standing);
+        m_Pacer.Forget(
+            [this](std::uint32_t building) { return std::ranges::binary_search(m_Standing, building); });
+    }
+    m_Pacer.SendDue(now, send);
+    Drain<BuildingSendBufElement>(
+        Entities(), m_SendQuery.SingletonEntity(), "building report",
+        [&](const BuildingSendBufElement& report) { m_Pacer.Offer(report, now, send); });
 }
 
 void BuildingDebugSystem::OnUpdate()

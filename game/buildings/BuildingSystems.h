@@ -2,6 +2,7 @@
 
 #include "engine/ecs/System.h"
 #include "engine/ecs/Transforms.h"
+#include "game/buildings/BuildingReportPacer.h"
 #include "game/buildings/PositionCells.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
@@ -184,8 +185,8 @@ private:
         m_Query{*this, Engine::Required};
 };
 
-/// Sends the queued view reports to the server, one message each, in order. While the world is paused they
-/// wait.
+/// Sends the queued view reports to the server, one message each, in order, at the pace that the server
+/// takes about each building (`BuildingReportPacer`). While the world is paused they wait.
 class BuildingSendSystem final : public Engine::System
 {
 public:
@@ -194,8 +195,12 @@ public:
 private:
     void OnUpdate() override;
 
+    BuildingReportPacer m_Pacer;
+    /// The unique ids of the buildings in play, while reports wait.
+    std::vector<std::uint32_t> m_Standing;
     Engine::Query<const StaticParamComponent> m_ParamQuery{*this, Engine::Required};
     Engine::Query<BuildingSendBufElement> m_SendQuery{*this, Engine::Required};
+    Engine::Query<const BuildingComponent, InPlay> m_BuildingQuery{*this};
 };
 
 /// Draws the view ring and the owner radius of every owned building as wire spheres.

@@ -2,6 +2,7 @@
 
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletUnitUtils.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/MailboxDrain.h"
 #include "game/data/BulletSOConfig.h"
 #include "kernel/core/log/LogManager.h"
@@ -193,6 +194,9 @@ void BulletUnitSendSystem::OnUpdate()
         return;
     Drain<BulletUnitSendBufElement>(Entities(), m_SendQuery.SingletonEntity(), "bullet unit report",
                                     [](const BulletUnitSendBufElement& report) {
+                                        // Fired for a unit that the client no longer plays.
+                                        if (!PlayerSelfDatabase::IsPlayer(report.unit.ownerID))
+                                            return;
                                         msg::SyncBulletUnit_C2S message;
                                         msg::NetMsgBulletUnit& unit = *message.mutable_unit();
                                         unit.set_ownerid(report.unit.ownerID);

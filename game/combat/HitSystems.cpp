@@ -124,7 +124,7 @@ void HitSendSystem::OnUpdate()
                                      Buffer<SendBufElement>& sends) {
         for (const HitBufElement& hit : hits)
         {
-            if (hit.data.uniqueID == 0 || hit.data.ownerID != selfID)
+            if (selfID == 0 || hit.data.uniqueID == 0 || hit.data.ownerID != selfID)
                 continue;
             sends.push_back({.userID = hit.data.ownerID,
                              .verifyID = hit.data.uniqueID,

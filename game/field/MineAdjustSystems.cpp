@@ -24,7 +24,8 @@ void MineAdjustSystem::OnUpdate()
     const std::uint32_t userID = PlayerSelfDatabase::UserID();
     Drain<MineAdjustBufElement>(Entities(), m_Query.SingletonEntity(), "ore delivery",
                                 [userID](const MineAdjustBufElement& delivery) {
-                                    if (!PlayerSelfDatabase::SameTeam(delivery.influence))
+                                    // Without a unit played, no user can stand for the delivery.
+                                    if (userID == 0 || !PlayerSelfDatabase::SameTeam(delivery.influence))
                                         return;
                                     msg::OreIncrease_C2S message;
                                     message.set_influence(delivery.influence);

@@ -1,6 +1,7 @@
 #include "game/sync/EntitySendSystem.h"
 
 #include "game/core/access/EntityCommonSystem.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
@@ -46,9 +47,16 @@ void EntitySendSystem::OnUpdate()
     m_Query.ForEach([&](Entity entity, Buffer<SendBufElement>& hits) {
         if (hits.empty())
             return;
+        // A hit found while the client played another unit, or none, is not this player's to report.
+        bool sent = false;
         for (const SendBufElement& hit : hits)
+        {
+            if (!PlayerSelfDatabase::IsPlayer(hit.userID))
+                continue;
             SendHit(hit);
-        if (const HitHintTag* const hint = m_HintLookup.Find(entity); hint && hint->ownerID != 0)
+            sent = true;
+        }
+        if (const HitHintTag* const hint = m_HintLookup.Find(entity); sent && hint && hint->ownerID != 0)
             SendHint(hint->ownerID);
         hits.clear();
     });

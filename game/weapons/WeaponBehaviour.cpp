@@ -248,16 +248,22 @@ std::vector<Ref<WeaponBulletBase>> WeaponBehaviour::AttachBullets() const
 
 void WeaponBehaviour::Send(std::int32_t unitID, std::uint32_t uniqueID, const Vector3& position) const
 {
-    if (!m_Self)
+    if (!Reports())
         return;
     msg::SyncWeaponUnit_C2S message;
-    message.set_userid(PlayerSelfDatabase::UserID());
+    message.set_userid(m_UserID);
     message.set_unitid(unitID);
     message.set_uniqueid(uniqueID);
     message.set_posx(position.x);
     message.set_posy(position.y);
     message.set_posz(position.z);
     NetworkConnectors::Send(msg::ID_SyncWeaponUnit_C2S, message);
+}
+
+bool WeaponBehaviour::Reports() const
+{
+    // The player's weapon of a unit that the client plays no longer, or not yet again, speaks for no one.
+    return m_Self && PlayerSelfDatabase::IsPlayer(m_UserID);
 }
 
 void WeaponBehaviour::OffSend()
@@ -270,10 +276,10 @@ void WeaponBehaviour::OffSend()
 
 void WeaponBehaviour::SendChangeWeapon(std::int32_t weaponID) const
 {
-    if (!m_Self)
+    if (!Reports())
         return;
     msg::SyncChangeWeapon_C2S message;
-    message.set_userid(PlayerSelfDatabase::UserID());
+    message.set_userid(m_UserID);
     message.set_weaponid(weaponID);
     NetworkConnectors::Send(msg::ID_SyncChangeWeapon_C2S, message);
 }

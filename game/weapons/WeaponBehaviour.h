@@ -96,11 +96,13 @@ public:
     void ClearAttachBullets();
     void ClearSyncQueue();
 
+    /// Reports go out in the name of the weapon's user, and only while the client plays that user's unit.
     void Send(std::int32_t unitID, std::uint32_t uniqueID, const Engine::Vector3& position) const;
     void OffSend();
     void SendChangeWeapon(std::int32_t weaponID) const;
 
     bool IsSelf() const { return m_Self; }
+    bool Reports() const;
     bool IsEnabled() const { return m_Cycle.Enabled(); }
     bool IsSyncing() const { return m_Replay.Syncing(); }
     int CurrentIndex() const { return m_Cycle.Sequence().CurrentIndex(); }

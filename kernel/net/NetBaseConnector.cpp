@@ -2,6 +2,10 @@
 
 #include "kernel/core/log/LogManager.h"
 
+#include <fmt/format.h>
+
+#include <utility>
+
 namespace Orvane
 {
 
@@ -53,6 +57,51 @@ void NetBaseConnector::Connect(const NetArguments&)
 void NetBaseConnector::Send(const NetArguments&)
 {
     LogManager::Error("NetBaseConnector Send no override!");
+}
+
+bool NetBaseConnector::CountUnsent(std::size_t bytes)
+{
+    const std::scoped_lock guard(m_OutageLocker);
+    const bool first = !m_Outage.open;
+    m_Outage.open = true;
+    ++m_Outage.sends;
+    m_Outage.bytes += bytes;
+    return first;
+}
+
+void NetBaseConnector::BeginOutage(std::string_view line)
+{
+    {
+        const std::scoped_lock guard(m_OutageLocker);
+        if (std::exchange(m_Outage.open, true))
+            return;
+    }
+    LogManager::Warning(line, false);
+}
+
+bool NetBaseConnector::InOutage() const
+{
+    const std::scoped_lock guard(m_OutageLocker);
+    return m_Outage.open;
+}
+
+void NetBaseConnector::EndOutage(std::string_view line)
+{
+    Outage ended;
+    {
+        const std::scoped_lock guard(m_OutageLocker);
+        ended = std::exchange(m_Outage, {});
+    }
+    if (!ended.open)
+        return;
+    LogManager::Warning(fmt::format("{}; {} while it was offline", line,
+                                    ended.sends == 0
+                                        ? std::string("nothing was left unsent")
+                                        : fmt::format("{} of {} bytes {} not sent",
+                                                      ended.sends == 1 ? std::string("1 send")
+                                                                       : fmt::format("{} sends", ended.sends),
+                                                      ended.bytes, ended.sends == 1 ? "was" : "were")),
+                        false);
 }
 
 void NetBaseConnector::TriggerConnectedEvent()

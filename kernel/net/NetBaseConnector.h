@@ -3,6 +3,10 @@
 #include "kernel/net/INetConnector.h"
 #include "kernel/net/NetCallbackList.h"
 
+#include <cstddef>
+#include <mutex>
+#include <string_view>
+
 namespace Orvane
 {
 
@@ -27,6 +31,10 @@ public:
     void DelayReconnect(std::uint32_t) override {}
     void Send(const NetArguments& args) override;
     void SendToSelf(const NetArguments&) override {}
+
+    /// A send that was dropped because the connector was offline. True for the first of an outage that no
+    /// line has told yet, which the caller then tells; the rest are only counted for the line that ends it.
+    bool CountUnsent(std::size_t bytes);
 
     void RegisterNetworkNotReachable(NetworkNotReachable func) final { m_NotReachableFunc = std::move(func); }
     void UnregisterNetworkNotReachable() final { m_NotReachableFunc = nullptr; }
@@ -77,9 +85,26 @@ protected:
 
     void CallNetworkNotReachable() const;
 
+    /// The connection is down: `line` is written, once for the outage, as a warning without a stack, since an
+    /// outage that the connector comes back from is no fault of the program. Any thread.
+    void BeginOutage(std::string_view line);
+    bool InOutage() const;
+    /// The connection is up again: `line` is written, with how much was not sent meanwhile.
+    void EndOutage(std::string_view line);
+
     int m_ID = -1;
 
 private:
+    struct Outage
+    {
+        bool open = false;
+        std::size_t sends = 0;
+        std::size_t bytes = 0;
+    };
+
+    mutable std::mutex m_OutageLocker;
+    Outage m_Outage;
+
     NetworkNotReachable m_NotReachableFunc;
     NetworkConnected m_ConnectedFunc;
     NetCallbackList<> m_DisconnectedFunc;

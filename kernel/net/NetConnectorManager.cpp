@@ -3,6 +3,7 @@
 #include "engine/base/Immortal.h"
 #include "engine/base/OrderedMap.h"
 #include "kernel/core/log/LogManager.h"
+#include "kernel/net/NetBaseConnector.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetProtocolManager.h"
 #include "kernel/net/NetSocketBaseConnector.h"
@@ -54,6 +55,14 @@ std::shared_ptr<INetConnector> CreateConnector(NetConnectType connectType, int u
 bool Filtered(int netProtocol)
 {
     return NetProtocolManager::IgnoreProtocolLog(netProtocol);
+}
+
+/// A send dropped while the connector is offline: true for the first of the outage, which the caller tells
+/// in the log; the rest are counted for the line that ends the outage.
+bool FirstUnsent(INetConnector& connector, std::size_t bytes)
+{
+    auto* const counting = dynamic_cast<NetBaseConnector*>(&connector);
+    return !counting || counting->CountUnsent(bytes);
 }
 
 std::size_t SizeOf(const NetBytes& bytes)
@@ -401,8 +410,12 @@ void NetConnectorManager::SendBytes(int uniqueID, int netProtocol, const NetByte
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {
         if (!connector.IsConnected())
-            return LogManager::FormatWarning("Offline( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
-                                             SizeOf(data));
+        {
+            if (FirstUnsent(connector, SizeOf(data)))
+                LogManager::FormatWarning("Offline( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
+                                          SizeOf(data));
+            return;
+        }
         if (!Filtered(netProtocol))
             LogManager::FormatInfo("Network( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
                                    SizeOf(data));
@@ -414,8 +427,12 @@ void NetConnectorManager::SendBytes(int uniqueID, const std::string& message, co
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {
         if (!connector.IsConnected())
-            return LogManager::FormatWarning("Offline( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message,
-                                             SizeOf(data));
+        {
+            if (FirstUnsent(connector, SizeOf(data)))
+                LogManager::FormatWarning("Offline( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message,
+                                          SizeOf(data));
+            return;
+        }
         LogManager::FormatInfo("Network( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message, SizeOf(data));
         connector.Send({data, message});
     });
@@ -425,8 +442,12 @@ void NetConnectorManager::SendText(int uniqueID, int netProtocol, const std::str
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {
         if (!connector.IsConnected())
-            return LogManager::FormatWarning("Offline( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol,
-                                             json);
+        {
+            if (FirstUnsent(connector, json.size()))
+                LogManager::FormatWarning("Offline( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol,
+                                          json);
+            return;
+        }
         if (!Filtered(netProtocol))
             LogManager::FormatInfo("Network( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol, json);
         connector.Send({json, netProtocol});
@@ -437,8 +458,11 @@ void NetConnectorManager::SendText(int uniqueID, const std::string& message, con
 {
     WithConnector(uniqueID, [&](INetConnector& connector) {
         if (!connector.IsConnected())
-            return LogManager::FormatWarning("Offline( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message,
-                                             json);
+        {
+            if (FirstUnsent(connector, json.size()))
+                LogManager::FormatWarning("Offline( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json);
+            return;
+        }
         LogManager::FormatInfo("Network( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json);
         connector.Send({json, message});
     });

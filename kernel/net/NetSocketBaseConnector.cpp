@@ -81,7 +81,11 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
     if (const Stream held = CurrentSocket())
     {
         ReleaseSocket(held);
-        LogManager::Error("The socket was not released: " + Id(m_ID));
+        // The socket of a connect that failed is released by the next try, as a matter of course.
+        if (m_ConnectFailed)
+            LogManager::Info("The socket was not released: " + Id(m_ID));
+        else
+            LogManager::Error("The socket was not released: " + Id(m_ID));
     }
 
     Engine::TcpOptions options;
@@ -105,6 +109,7 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
     try
     {
         socket->Connect(*host, *port);
+        m_ConnectFailed = false;
         MainThreadInvoker::Invoke([weak = weak_from_this()] {
             if (const auto self = weak.lock(); self && !self->m_Exited)
                 self->ConnectedTrigger();
@@ -114,7 +119,13 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
     }
     catch (const std::exception& error)
     {
-        LogManager::Error("Socket( " + Id(m_ID) + " ) connect exception: " + error.what());
+        m_ConnectFailed = true;
+        // The first failure tells of the outage; the tries that follow until one succeeds only repeat it.
+        const std::string line = "Socket( " + Id(m_ID) + " ) connect exception: " + error.what();
+        if (InOutage())
+            LogManager::Info(line);
+        else
+            BeginOutage(line);
         TriggerConnectErrorEvent(error.what());
     }
 }
@@ -122,7 +133,10 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
 void NetSocketBaseConnector::ConnectedTrigger()
 {
     if (IsConnected())
+    {
+        EndOutage(fmt::format("Socket( {} ) is connected again to {}:{}", m_ID, m_LastIP, m_LastPort));
         return TriggerConnectedEvent();
+    }
     Disconnect();
     if (m_ReconnectCount > 0)
         TriggerReconnectErrorEvent();
@@ -137,10 +151,15 @@ void NetSocketBaseConnector::Disconnect()
     TriggerDisconnectedEvent();
     HeartbeatOff();
     ReleaseSocket(socket);
+    std::deque<NetBytes> unsent;
     {
         const std::scoped_lock guard(m_SendLocker);
-        m_SendQueue.clear();
+        unsent.swap(m_SendQueue);
     }
+    // What a lost connection had not sent yet counts with what is dropped until it is back.
+    if (InOutage())
+        for (const NetBytes& frame : unsent)
+            CountUnsent(frame ? frame->size() : 0);
     ResetHeartbeatParam();
     LogManager::Info("Network socket disconnected: " + Id(m_ID));
     m_Disconnecting = false;
@@ -207,6 +226,9 @@ void NetSocketBaseConnector::SendBytes(const NetBytes& bytes)
 
 void NetSocketBaseConnector::SendHeartbeat()
 {
+    // There is nothing to keep alive while the connection is down.
+    if (!IsConnected())
+        return LogManager::Debug("Socket( " + Id(m_ID) + " ) sends no heartbeat while it is not connected");
     SendBytes(NetConnectorManager::Heartbeat());
 }
 
@@ -226,6 +248,8 @@ void NetSocketBaseConnector::CheckHeartbeat()
     const bool autoReconnect = m_AutoReconnect;
     LogManager::FormatInfo("Socket( {0} ) heartbeat count: {1} >= {2} ar={3}", m_ID, count, mc_TimeoutLimit,
                            autoReconnect);
+    BeginOutage(fmt::format("Socket( {} ) heard nothing from {}:{} for too long, and ends the connection",
+                            m_ID, m_LastIP, m_LastPort));
     Disconnect();
     if (autoReconnect)
         ReconnectOn();
@@ -238,6 +262,7 @@ void NetSocketBaseConnector::CheckConnect()
         return;
     const bool autoReconnect = m_AutoReconnect;
     LogManager::FormatInfo("Check socket( {0} ) is not connected: autoReconnect={1}", m_ID, autoReconnect);
+    BeginOutage(fmt::format("Socket( {} ) lost its connection to {}:{}", m_ID, m_LastIP, m_LastPort));
     Disconnect();
     if (autoReconnect)
         ReconnectOn();
@@ -457,10 +482,11 @@ void NetSocketBaseConnector::SendBuffer(Engine::TcpStream& socket, std::size_t l
     }
     catch (const Engine::TcpError& error)
     {
+        // A write that fails has lost the connection, which the connection check finds and tells.
         if (error.IsCancelled())
             LogManager::Info("Send buffer interrupted: " + Id(m_ID));
         else
-            LogManager::Error(std::string("Send buffer exception: ") + error.what());
+            LogManager::Info(std::string("Send buffer exception: ") + error.what());
     }
     m_SendBuffer.fill(0);
 }

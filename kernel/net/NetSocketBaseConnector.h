@@ -30,6 +30,9 @@ namespace Orvane
 /// `Connect` takes a host (text), a port (int), and optionally the heartbeat switch and the automatic
 /// reconnect switch (bools), and blocks until the connection is made or has failed. Frames sent while offline
 /// are dropped, and frames of 4096 bytes or more are never sent.
+///
+/// An outage is told once when it begins, by the loss or the first failed connect, and once when a connect
+/// ends it, with how much was not sent meanwhile; the failed tries in between are info lines.
 class NetSocketBaseConnector : public NetBaseConnector,
                                public std::enable_shared_from_this<NetSocketBaseConnector>
 {
@@ -125,6 +128,8 @@ private:
     int m_LastPort = -1;
     std::string m_LastIP;
     bool m_Disconnecting = false;
+    /// The socket held is that of a connect that failed.
+    bool m_ConnectFailed = false;
     bool m_Exited = false;
 
     std::mutex m_SendLocker;

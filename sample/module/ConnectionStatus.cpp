@@ -30,6 +30,7 @@ struct State
 {
     int connector = -1;
     Action<> connected;
+    Action<> lost;
     Action<> reconnect;
     std::string text;
     std::uint32_t timer = 0;
@@ -99,11 +100,28 @@ void StartReconnecting()
                                          static_cast<int>(ConnectionStatus::mc_ReconnectInterval), 0, true);
 }
 
-std::string OneLine(std::string text)
+/// The banner's sentence with the connector's words after it in brackets, on one line: "The game server
+/// cannot be reached (Connection refused)."
+std::string OneLine(const std::string& text)
 {
-    for (std::size_t newline = text.find('\n'); newline != std::string::npos; newline = text.find('\n'))
-        text.replace(newline, 1, ": ");
-    return text;
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string::npos)
+        return text;
+    std::string sentence = text.substr(0, newline);
+    std::string detail = text.substr(newline + 1);
+    for (std::size_t more = detail.find('\n'); more != std::string::npos; more = detail.find('\n'))
+        detail.replace(more, 1, "; ");
+    std::string stop;
+    for (const std::string_view mark : {".", "\u3002"})
+    {
+        if (sentence.ends_with(mark))
+        {
+            stop = mark;
+            sentence.resize(sentence.size() - mark.size());
+            break;
+        }
+    }
+    return fmt::format("{} ({}){}", sentence, detail, stop);
 }
 
 void StopReconnecting()
@@ -115,11 +133,12 @@ void StopReconnecting()
 
 } // namespace
 
-void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconnect)
+void ConnectionStatus::Watch(int connector, Action<> connected, Action<> lost, Action<> reconnect)
 {
     State& state = Status();
     state.connector = connector;
     state.connected = std::move(connected);
+    state.lost = std::move(lost);
     state.reconnect = std::move(reconnect);
     const int generation = state.generation;
     ListenForConnection();
@@ -127,6 +146,8 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> reconne
                                                   MainThreadInvoker::Invoke(Action<>([generation] {
                                                       if (generation != Status().generation)
                                                           return;
+                                                      if (const Action<> lost = Status().lost)
+                                                          lost();
                                                       // A client that waits for a place comes back to
                                                       // wait again, unannounced.
                                                       if (Status().waiting)
@@ -221,7 +242,8 @@ void ConnectionStatus::Show(std::string text)
     State& state = Status();
     if (text.empty() || text == state.text)
         return;
-    LogManager::Warning("ConnectionStatus: " + text);
+    // The connector tells the outage in the log; this tells the user.
+    LogManager::Info("ConnectionStatus: " + OneLine(text));
     // The terminal hears of the loss once, not of every try while it lasts, in the banner's words on one
     // line.
     if (state.text.empty() || state.waiting)

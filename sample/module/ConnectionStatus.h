@@ -29,9 +29,10 @@ public:
 
     ConnectionStatus() = delete;
 
-    /// Listens to the connector's connections, losses and failures. `connected` runs at every connection;
-    /// `reconnect` may be empty.
-    static void Watch(int connector, Engine::Action<> connected, Engine::Action<> reconnect);
+    /// Listens to the connector's connections, losses and failures. `connected` runs at every connection and
+    /// `lost` at every loss, on the main thread; `reconnect` may be empty.
+    static void Watch(int connector, Engine::Action<> connected, Engine::Action<> lost,
+                      Engine::Action<> reconnect);
 
     /// The banner's text, empty while none is shown.
     static std::string Text();

@@ -83,6 +83,8 @@ void Give(EntityManager& entities, Entity flag, std::uint32_t flagUniqueID, std:
 
 void Ask(std::uint32_t flagUniqueID, std::uint8_t team)
 {
+    if (PlayerSelfDatabase::UserID() == 0)
+        return;
     msg::OccupyFlag_C2S report;
     report.set_flaguniqueid(flagUniqueID);
     report.set_userid(PlayerSelfDatabase::UserID());

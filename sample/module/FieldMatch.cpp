@@ -320,6 +320,25 @@ void FieldMatch::TakePlayer(EntityManager& entities, Entity player, std::uint32_
     state.weapon = MakeWeapon("PlayerWeapon", uniqueID);
 }
 
+void FieldMatch::ReleasePlayer(EntityManager& entities, Entity unit)
+{
+    if (!entities.Exists(unit))
+        return;
+    entities.Remove(unit, ComponentType::Of<PlayerIDComponent>());
+    entities.Remove(unit, ComponentType::Of<TrapTargetComponent>());
+}
+
+void FieldMatch::LetGo(EntityManager& entities)
+{
+    State& state = MatchState();
+    // The next server may give the client another unit, or this one afresh: nothing is reported in the name
+    // of a user until it says which.
+    state.heldHealth = -1;
+    ReleasePlayer(entities, state.player);
+    PlayerSelfDatabase::SyncUserID(0);
+    PlayerSelfDatabase::SyncUniqueID(0);
+}
+
 Ref<SceneObject> FieldMatch::MakeWeapon(const std::string& name, std::uint32_t userID)
 {
     const Ref<SceneObject> holder = SceneObject::Create(name);
@@ -578,8 +597,8 @@ void FieldMatch::ReportHealth(EntityManager& entities)
     State& state = MatchState();
     state.healthClock += FrameTime::Delta();
     if (state.healthClock < mc_HealthReportInterval || state.heldHealth < 0 ||
-        !entities.Exists(state.player) || !entities.Has<HealthComponent>(state.player) ||
-        !SampleField::Connected())
+        PlayerSelfDatabase::UniqueID() == 0 || !entities.Exists(state.player) ||
+        !entities.Has<HealthComponent>(state.player) || !SampleField::Connected())
         return;
     const std::int32_t current = entities.Get<HealthComponent>(state.player).current;
     Buffer<HealthSendBufElement>* const reports = entities.Singleton<HealthSendBufElement>();

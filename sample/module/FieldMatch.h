@@ -44,6 +44,14 @@ public:
     /// team as its opponents.
     static void TakePlayer(Engine::EntityManager& entities, Engine::Entity player, std::uint32_t uniqueID);
 
+    /// The unit is no longer the client's player: what marked it so to the flags, the traps and the buildings
+    /// goes.
+    static void ReleasePlayer(Engine::EntityManager& entities, Engine::Entity unit);
+
+    /// The connection is lost: the client plays no user until a server names its player again, and reports
+    /// nothing in the name of the one it played. The unit stays on screen, steered as before.
+    static void LetGo(Engine::EntityManager& entities);
+
     /// The server gave the client its player and holds it whole: the player's health, which is this client's,
     /// is reported to the server from there whenever it differs from what the server last heard, at most
     /// every `mc_HealthReportInterval`, whatever changed it (a hit, a heal, a fall, standing up again).

@@ -59,6 +59,16 @@ void Halt(EntityManager& entities, Entity minecart)
                                                  static_cast<std::int32_t>(MinecartState::Idle)});
 }
 
+/// Stops running the minecart: it follows the transforms that reach it from now on.
+void Follow(EntityManager& entities, Entity minecart)
+{
+    Halt(entities, minecart);
+    entities.Remove(minecart, ComponentType::Of<TransformCheckComponent>());
+    const LocalTransform transform = entities.Get<LocalTransform>(minecart);
+    EntityTransformManager::BornAgent(entities, minecart, transform.position, transform.rotation,
+                                      transform.scale);
+}
+
 void HandOver(EntityManager& entities, Entity minecart, std::uint32_t uniqueID, std::uint32_t runner)
 {
     const bool follows = entities.Has<TransformAgentTag>(minecart);
@@ -74,11 +84,7 @@ void HandOver(EntityManager& entities, Entity minecart, std::uint32_t uniqueID, 
     }
     if (follows)
         return;
-    Halt(entities, minecart);
-    entities.Remove(minecart, ComponentType::Of<TransformCheckComponent>());
-    const LocalTransform transform = entities.Get<LocalTransform>(minecart);
-    EntityTransformManager::BornAgent(entities, minecart, transform.position, transform.rotation,
-                                      transform.scale);
+    Follow(entities, minecart);
     LogManager::FormatInfo("FieldMinecarts follows the minecart {0}, which user {1} runs", uniqueID, runner);
 }
 
@@ -103,6 +109,20 @@ void FieldMinecarts::Take(const msg::CreateMinecarts_S2C& message)
     }
     if (created.minecarts_size() > 0)
         MineManager::AddMinecarts(&created);
+}
+
+void FieldMinecarts::LetGo()
+{
+    if (!EntityWorldManager::Initialized())
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> running;
+    Query<const MinecartComponent, const LocalTransform, Without<TransformAgentTag>>(entities).ForEach(
+        [&](Entity minecart, const MinecartComponent&, const LocalTransform&) {
+            running.push_back(minecart);
+        });
+    for (const Entity minecart : running)
+        Follow(entities, minecart);
 }
 
 } // namespace Orvane

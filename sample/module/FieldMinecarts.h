@@ -16,6 +16,10 @@ public:
 
     /// Makes the message's new minecarts and hands over those that stand.
     static void Take(const msg::CreateMinecarts_S2C& message);
+
+    /// The connection is lost: the client runs no minecart until a server names it their runner again, and
+    /// follows each one where it stands meanwhile.
+    static void LetGo();
 };
 
 } // namespace Orvane

@@ -9,6 +9,7 @@
 #include "engine/scene/SceneObject.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthManager.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/lifecycle/BaseManager.h"
 #include "game/core/lifecycle/StaticManageSystem.h"
 #include "game/draw/render/DrawParamManager.h"
@@ -54,6 +55,7 @@
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMap.h"
 #include "sample/module/FieldMatch.h"
+#include "sample/module/FieldMinecarts.h"
 #include "sample/module/FieldReceiver.h"
 
 #include <charconv>
@@ -292,6 +294,9 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     const Entity unit = TakeUnit(uniqueID, FieldLayout::StartOf(uniqueID));
     if (unit == Entity{})
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
+    // Every later grant of bullet ids on the connection names the user again: nothing changes then.
+    if (unit == state.player && PlayerSelfDatabase::IsPlayer(uniqueID))
+        return;
     // The server holds it whole from now on, also when it is the unit that the client played before.
     FieldMatch::PlayerJoined();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -299,10 +304,20 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     const auto standing = [&entities](Entity entity) {
         return entities.Exists(entity) && entities.Has<LocalTransform>(entity);
     };
-    if (unit == state.player || !standing(unit))
+    if (!standing(unit))
         return;
+    if (unit != state.player)
+        Steer(entities, unit, uniqueID);
+    FieldMatch::TakePlayer(entities, unit, uniqueID);
+    if (FieldGrid::IsReady() && Connected())
+        EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
+}
+
+void SampleField::Steer(EntityManager& entities, Entity unit, std::uint32_t uniqueID)
+{
+    State& state = FieldState();
     LogManager::FormatInfo("SampleField plays unit {0} of team {1}", uniqueID, FieldLayout::TeamOf(uniqueID));
-    if (standing(state.player))
+    if (entities.Exists(state.player) && entities.Has<LocalTransform>(state.player))
         ReleasePlayer(entities, state.player);
     // A server that restarted may give the client a unit of the other team: the user is told once.
     const std::uint8_t team = FieldLayout::TeamOf(uniqueID);
@@ -319,9 +334,19 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     SteerManager::Born(entities, unit);
     entities.Add(unit, CameraFollowComponent{});
     Paint(entities, unit, true);
-    FieldMatch::TakePlayer(entities, unit, uniqueID);
-    if (FieldGrid::IsReady() && Connected())
-        EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
+}
+
+void SampleField::LetGo()
+{
+    State& state = FieldState();
+    if (!state.open || PlayerSelfDatabase::UserID() == 0)
+        return;
+    LogManager::Info("SampleField plays no unit until the game server names one");
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    FieldMatch::LetGo(entities);
+    if (entities.Exists(state.player))
+        entities.Remove(state.player, ComponentType::Of<TransformCheckComponent>());
+    FieldMinecarts::LetGo();
 }
 
 void SampleField::PlacePlayer(const Vector3& position, const Quaternion& rotation)
@@ -362,6 +387,7 @@ void SampleField::ReleasePlayer(EntityManager& entities, Entity unit)
     entities.Remove(unit, ComponentType::Of<DirectionalSteerComponent>());
     entities.Remove(unit, ComponentType::Of<CameraFollowComponent>());
     entities.Remove(unit, ComponentType::Of<TransformCheckComponent>());
+    FieldMatch::ReleasePlayer(entities, unit);
     const LocalTransform transform = entities.Get<LocalTransform>(unit);
     EntityTransformManager::BornAgent(entities, unit, transform.position, transform.rotation, 1.0f);
     SpeedManager::SimpleBorn(entities, unit, {mc_UnitSpeed, 0.0f});
@@ -387,7 +413,7 @@ void SampleField::ConnectToServer()
                                 if (FieldState().open)
                                     ReportToServer();
                             }),
-                            reconnect);
+                            Action<>(&SampleField::LetGo), reconnect);
     if (local)
         return;
     if (!reconnect)
@@ -403,7 +429,9 @@ void SampleField::ReportToServer()
     if (!FieldGrid::IsReady())
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
-    if (entities.Exists(player) && !entities.Has<TransformCheckComponent>(player))
+    // After a lost connection the player's moves wait for the server to name the player again.
+    if (PlayerSelfDatabase::UserID() != 0 && entities.Exists(player) &&
+        !entities.Has<TransformCheckComponent>(player))
         EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
     FieldMatch::Connected();
     // The first field message that a server hears makes this client a player there.

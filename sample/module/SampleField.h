@@ -58,7 +58,8 @@ public:
     static Engine::Entity Player();
 
     /// Plays the unit `uniqueID` from now on, the user's id on the server; the unit played before goes back
-    /// to the server. Before the field opens it is taken when the field opens.
+    /// to the server. Before the field opens it is taken when the field opens. Once the connection is lost
+    /// the client plays no user, and nothing is reported in any user's name, until this names one again.
     static void TakePlayer(std::uint32_t uniqueID);
 
     /// Puts the player where the server holds it, as a server does once the client joins it, so that the
@@ -84,6 +85,10 @@ private:
     static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID,
                                    const Engine::Vector3& position);
     static void ReleasePlayer(Engine::EntityManager& entities, Engine::Entity unit);
+    /// Makes the unit the one that the joystick steers and the camera follows.
+    static void Steer(Engine::EntityManager& entities, Engine::Entity unit, std::uint32_t uniqueID);
+    /// The connection is lost: the client plays no user until the server names its player again.
+    static void LetGo();
 };
 
 } // namespace Orvane

@@ -22,7 +22,7 @@ constexpr bool RowsFollowTheKinds()
 }
 
 static_assert(RowsFollowTheKinds(), "each kind of line has its row, in order, with at least a line a second");
-static_assert(static_cast<std::size_t>(PeerLine::Ore) + 1 == BoundedLog::mc_Kinds.size(),
+static_assert(static_cast<std::size_t>(PeerLine::Count) == BoundedLog::mc_Kinds.size(),
               "each kind of line has its row");
 
 constexpr std::string_view mc_Cut = "\u2026";

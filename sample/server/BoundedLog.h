@@ -49,6 +49,8 @@ enum class PeerLine : std::uint8_t
     Minecart,
     Flag,
     Ore,
+    /// How many kinds there are; a new kind goes before it.
+    Count,
 };
 
 /// A log that peers write to, by what they send and by how they come and go, and that they cannot fill,

@@ -4,6 +4,7 @@
 #include "sample/server/FieldFeed.h"
 
 #include "engine/base/Numeric.h"
+#include "game/buildings/BuildingReportPacer.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
@@ -13,10 +14,13 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -30,6 +34,8 @@ using namespace FeedShared;
 FieldFeed::FieldFeed(Settings settings)
     : m_Settings(std::move(settings)), m_Lines(m_Settings.log), m_Random(m_Settings.seed)
 {
+    // A row that cannot be bounded stops the server as it starts, and not at its first report of the kind.
+    Kinds();
     const int units = std::max(m_Settings.units, 0);
     m_Units.reserve(static_cast<std::size_t>(units));
     if (units > 0)
@@ -171,19 +177,6 @@ bool FieldFeed::Admits(int client) const
 namespace
 {
 
-/// The most bytes that a field takes on the wire with its tag, at its longest value. Only numbers and
-/// messages are counted: the clients' reports carry no text.
-std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth);
-
-/// The most bytes that a message of the kind takes, each list holding `entries`.
-std::size_t LargestBody(const google::protobuf::Descriptor& message, int entries, int depth = 0)
-{
-    std::size_t bytes = 0;
-    for (int index = 0; index < message.field_count(); ++index)
-        bytes += LargestField(*message.field(index), entries, depth);
-    return bytes;
-}
-
 std::size_t VarintBytes(std::uint64_t value)
 {
     std::size_t bytes = 1;
@@ -192,7 +185,19 @@ std::size_t VarintBytes(std::uint64_t value)
     return bytes;
 }
 
-std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int entries, int depth)
+/// What a row counts its largest body at.
+struct Bounds
+{
+    int entries = 1;
+    std::optional<std::size_t> longestText;
+    /// The message whose body is bounded, for the error that a text without a bound gives.
+    const google::protobuf::Descriptor* message = nullptr;
+};
+
+std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth);
+
+/// The most bytes that a field takes on the wire with its tag, at its longest value.
+std::size_t LargestField(const google::protobuf::FieldDescriptor& field, const Bounds& bounds, int depth)
 {
     using google::protobuf::FieldDescriptor;
     constexpr int deepest = 8;
@@ -227,38 +232,98 @@ std::size_t LargestField(const google::protobuf::FieldDescriptor& field, int ent
     case FieldDescriptor::TYPE_MESSAGE:
         if (depth < deepest)
         {
-            const std::size_t body = LargestBody(*field.message_type(), entries, depth + 1);
+            const std::size_t body = LargestFields(*field.message_type(), bounds, depth + 1);
             value = VarintBytes(body) + body;
         }
         break;
-    default:
+    case FieldDescriptor::TYPE_STRING:
+    case FieldDescriptor::TYPE_BYTES:
+        // Nothing in a text's type bounds it: the row says how long the clients' texts are.
+        if (!bounds.longestText)
+            throw std::logic_error(fmt::format("{} holds the text {} and its row states no longest text",
+                                               bounds.message->full_name(), field.full_name()));
+        value = VarintBytes(*bounds.longestText) + *bounds.longestText;
         break;
+    default:
+        throw std::logic_error(fmt::format("{} holds {}, which no row can bound", bounds.message->full_name(),
+                                           field.full_name()));
     }
     const std::size_t tag = VarintBytes(static_cast<std::uint64_t>(field.number()) << 3);
     if (!field.is_repeated())
         return tag + value;
-    const auto count = static_cast<std::size_t>(std::max(entries, 0));
+    const auto count = static_cast<std::size_t>(std::max(bounds.entries, 0));
     if (field.is_packed())
         return tag + VarintBytes(count * value) + count * value;
     return count * (tag + value);
+}
+
+std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth)
+{
+    std::size_t bytes = 0;
+    for (int index = 0; index < message.field_count(); ++index)
+        bytes += LargestField(*message.field(index), bounds, depth);
+    return bytes;
+}
+
+/// The most entries that a list of the message holds, its messages' lists among them.
+int MostEntries(const google::protobuf::Message& message)
+{
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    std::vector<const FieldDescriptor*> fields;
+    reflection.ListFields(message, &fields);
+    int most = 0;
+    for (const FieldDescriptor* field : fields)
+    {
+        const bool holdsMessages = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        if (!field->is_repeated())
+        {
+            if (holdsMessages)
+                most = std::max(most, MostEntries(reflection.GetMessage(message, field)));
+            continue;
+        }
+        const int size = reflection.FieldSize(message, field);
+        most = std::max(most, size);
+        for (int index = 0; holdsMessages && index < size; ++index)
+            most = std::max(most, MostEntries(reflection.GetRepeatedMessage(message, field, index)));
+    }
+    return most;
 }
 
 /// What a player does several times a second: fire, and what its bullets do.
 constexpr ReportBudget::Rate mc_Combat{.perSecond = 20.0, .burst = 40.0};
 /// What it does now and then.
 constexpr ReportBudget::Rate mc_Seldom{.perSecond = 5.0, .burst = 10.0};
+/// How late a client's reports may come in one bunch, when a stall of the client's frames, of the network or
+/// of the server holds them up, and still be taken as it sent them.
+constexpr double mc_BunchedSeconds = 3.0;
+/// What a client reports about one building: the client paces its reports about each building itself, and
+/// the server takes twice its rate, with room for what it sends in a burst and in the bunched seconds
+/// besides.
+constexpr ReportBudget::Rate mc_BuildingEvents{
+    .perSecond = 2.0 * BuildingReportPacer::mc_PerSecond,
+    .burst = BuildingReportPacer::mc_Burst + mc_BunchedSeconds * BuildingReportPacer::mc_PerSecond};
 
 } // namespace
 
+std::size_t FieldFeed::LargestBody(const google::protobuf::Descriptor& message, int entries,
+                                   std::optional<std::size_t> longestText)
+{
+    return LargestFields(message, {.entries = entries, .longestText = longestText, .message = &message}, 0);
+}
+
 template <class Message, auto take, auto userOf, auto subjectOf>
 FieldFeed::MessageKind FieldFeed::Row(std::uint16_t id, std::string_view what, bool joins,
-                                      std::optional<ReportBudget::Rate> rate, int entries)
+                                      std::optional<ReportBudget::Rate> rate, int entries,
+                                      std::optional<std::size_t> longestText)
 {
     return {.id = id,
             .what = what,
             .joins = joins,
             .rate = rate,
-            .largest = LargestBody(*Message::descriptor(), entries),
+            .entries = entries,
+            .longestText = longestText,
+            .largest = LargestBody(*Message::descriptor(), entries, longestText),
             .route = &FieldFeed::Route<Message, take, userOf, subjectOf>};
 }
 
@@ -288,7 +353,7 @@ std::span<const FieldFeed::MessageKind> FieldFeed::Kinds()
             Row<msg::SyncBulletUnit_C2S, &F::TakeBulletUnit, &F::BulletOwner>(
                 msg::ID_SyncBulletUnit_C2S, "a bullet unit", false, mc_Combat),
             Row<msg::SyncBuildingBehavior_C2S, &F::TakeBuildingBehavior, nullptr, &F::EventBuilding>(
-                msg::ID_SyncBuildingBehavior_C2S, "a building event", false, mc_Combat),
+                msg::ID_SyncBuildingBehavior_C2S, "a building event", false, mc_BuildingEvents),
             Row<msg::SyncHitHint_C2S, &F::TakeHitHint>(msg::ID_SyncHitHint_C2S, "a hit hint", false,
                                                        mc_Combat),
             Row<msg::UpgradeMinecart_C2S, &F::TakeMinecartUpgrade>(msg::ID_UpgradeMinecart_C2S,
@@ -551,6 +616,14 @@ void FieldFeed::Route(const MessageKind& kind, int client, Client& sender,
     if (!report || !Whole(*report))
     {
         Refuse(client, what, "the frame does not parse");
+        return;
+    }
+    // Small entries fit a frame by the dozen where the longest fit a few.
+    if (const int entries = MostEntries(*report); entries > kind.entries)
+    {
+        Refuse(client, what,
+               fmt::format("a list of it holds {} entries, and a report of its kind holds at most {}",
+                           entries, kind.entries));
         return;
     }
     // Nothing that is no number reaches the server's field or the other clients: an entry that holds it is

@@ -46,8 +46,12 @@ namespace Orvane::Sample
 /// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
 /// drives it between its start and the ore mine. Every client hears who runs it, in a minecart creation of
-/// the same unique id, within a send of the change. Reports that are malformed, out of range or about what
-/// the client does not own are refused with a log line; the rest of the frame stream goes on.
+/// the same unique id, within a send of the change. A report is refused, and what it would have changed stays
+/// as it was, when its frame is larger than its kind holds, it does not parse, a list of it holds more
+/// entries than its kind, it names another user than the sender's player, it comes faster than its kind's
+/// rate, it holds a number that is no number (where its entries stand on their own, only those entries are
+/// refused), or it is out of range, about what the client does not own or more than its sender could have
+/// done; the refusals are logged as `BoundedLog` bounds them, and the rest of the frame stream goes on.
 class FieldFeed final : public SocketService
 {
 public:
@@ -111,14 +115,26 @@ public:
         /// only for a request answered to its sender alone, which the port's frame rate bounds, and for the
         /// moves, which reach the others through their relay, the latest of a unit every `mc_RelayInterval`.
         std::optional<ReportBudget::Rate> rate;
+        /// The entries that a client fills in each list of a report of the kind; a report with more in any of
+        /// its lists is refused whole.
+        int entries = 1;
+        /// The longest text or bytes that a client puts in a field of the kind, where its message has such a
+        /// field. A row whose message has one and that states none is refused when the table is made.
+        std::optional<std::size_t> longestText;
         /// The largest body that a report of the kind holds, in bytes, with every field at its longest and
-        /// each list at the entries that a client fills; a larger frame is refused before it is read.
+        /// each list at its entries; a larger frame is refused before it is read.
         std::size_t largest = 0;
         void (FieldFeed::*route)(const MessageKind& kind, int client, Client& sender,
                                  std::span<const std::uint8_t> frame) = nullptr;
     };
-    /// Every kind of message that the feed takes, in the order of their ids.
+    /// Every kind of message that the feed takes, in the order of their ids. Throws `std::logic_error` when a
+    /// row cannot be bounded: its message holds a text or bytes field and the row states no longest text.
     static std::span<const MessageKind> Kinds();
+    /// The most bytes that a body of `message` takes, with every number at its widest, each list at `entries`
+    /// and each text or bytes field at `longestText`. Throws `std::logic_error` for a message that holds a
+    /// text or bytes field when `longestText` is none.
+    static std::size_t LargestBody(const google::protobuf::Descriptor& message, int entries,
+                                   std::optional<std::size_t> longestText);
     /// How many transforms a client's frame may hold: those of its player and of the minecart it runs, with
     /// room for each twice.
     static constexpr int mc_MovesAFrame = 4;
@@ -326,7 +342,8 @@ private:
     /// The row of a kind in the table.
     template <class Message, auto take, auto userOf = nullptr, auto subjectOf = nullptr>
     static MessageKind Row(std::uint16_t id, std::string_view what, bool joins,
-                           std::optional<ReportBudget::Rate> rate, int entries = 1);
+                           std::optional<ReportBudget::Rate> rate, int entries = 1,
+                           std::optional<std::size_t> longestText = std::nullopt);
     /// The user that a bullet id request names; a client that has not taken its user id from the first grant
     /// yet asks as user 0.
     static std::int64_t RequestingUser(const msg::GetBulletIDRange_C2S& request, const Client& sender);

@@ -399,14 +399,32 @@ private:
                 }
                 http::read(stream, buffer, parser);
                 request.body = std::move(parser.get().body());
-                if (!WriteReply(stream, Answer(request), !parser.get().keep_alive(), stop))
-                    return;
+                const HttpReply answer = Answer(request);
+                if (!WriteReply(stream, answer, !parser.get().keep_alive(), stop))
+                    return EndCut(socket, answer, stop);
             }
         }
         catch (const boost::system::system_error&)
         {
             // The client has gone, is too slow, or does not speak HTTP: either way the conversation is over.
         }
+    }
+
+    /// Ends the connection of an answer that was cut short as the answer asks; otherwise the caller closes
+    /// it.
+    static void EndCut(Tcp::socket& socket, const HttpReply& reply, const std::stop_token& stop)
+    {
+        if (!reply.cutAfter)
+            return;
+        if (reply.cut == CutEnd::Reset)
+        {
+            // A close, which the destructor's is not, keeps the linger of 0 that makes it a reset.
+            socket.set_option(boost::asio::socket_base::linger(true, 0));
+            ErrorCode ignored;
+            socket.close(ignored);
+        }
+        else if (reply.cut == CutEnd::Hold)
+            Pause(std::chrono::hours(24), stop);
     }
 
     /// Ends the sending side and drops what still comes of a body, for a little while, so that the client is

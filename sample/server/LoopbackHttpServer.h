@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sample/server/CutEnd.h"
+
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -51,8 +53,9 @@ struct HttpReply
     std::size_t pieceSize = 0;         ///< Writes the body in pieces of this size; 0 writes it at once.
     std::chrono::milliseconds pieceDelay{};
 
-    /// Announces the whole body, but closes the connection after this many bytes of it.
+    /// Announces the whole body, but ends the connection after this many bytes of it, as `cut` says.
     std::optional<std::size_t> cutAfter{};
+    CutEnd cut = CutEnd::Close;
 };
 
 /// What a `LoopbackHttpServer` lets its connections cost, and where it says what it refused.

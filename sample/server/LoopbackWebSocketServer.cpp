@@ -67,8 +67,17 @@ void teardown(boost::beast::role_type, BeastStream& layer, ErrorCode& error)
     error = {};
 }
 
-void Give(websocket::stream<BeastStream, false>& socket, const WebSocketReply& reply)
+/// False when the reply was cut short, and the connection is to end as it says.
+bool Give(websocket::stream<BeastStream, false>& socket, const WebSocketReply& reply)
 {
+    if (reply.cutAfter && !reply.messages.empty())
+    {
+        const WebSocketMessage& message = reply.messages.front();
+        socket.text(message.isText);
+        socket.write_some(
+            false, asio::buffer(message.bytes.data(), std::min(*reply.cutAfter, message.bytes.size())));
+        return false;
+    }
     for (const WebSocketMessage& message : reply.messages)
     {
         socket.text(message.isText);
@@ -78,6 +87,26 @@ void Give(websocket::stream<BeastStream, false>& socket, const WebSocketReply& r
         socket.close(reply.closeWithoutCode
                          ? websocket::close_reason()
                          : websocket::close_reason(websocket::close_code::normal, "Goodbye"));
+    return true;
+}
+
+/// Ends a connection whose reply was cut short: a close with bytes left unread is a reset, so one byte of
+/// what the client sends next is read past the protocol.
+void EndCut(websocket::stream<BeastStream, false>& socket, Engine::TcpStream& stream, CutEnd cut)
+{
+    if (cut == CutEnd::Reset)
+    {
+        std::array<std::uint8_t, 1> byte{};
+        static_cast<void>(stream.Read(byte));
+    }
+    else if (cut == CutEnd::Hold)
+    {
+        while (socket.is_open())
+        {
+            boost::beast::flat_buffer ignored;
+            socket.read(ignored);
+        }
+    }
 }
 
 } // namespace
@@ -102,15 +131,20 @@ void LoopbackWebSocketServer::Converse(Engine::TcpStream& stream)
     try
     {
         socket.accept();
-        Give(socket, [this] {
+        const WebSocketReply greeting = [this] {
             const std::scoped_lock lock(m_Lock);
             return m_Greeting;
-        }());
+        }();
+        if (!Give(socket, greeting))
+            return EndCut(socket, stream, greeting.cut);
         while (socket.is_open())
         {
             boost::beast::flat_buffer buffer;
             socket.read(buffer);
-            Give(socket, Answer({boost::beast::buffers_to_string(buffer.data()), socket.got_text()}));
+            const WebSocketReply reply =
+                Answer({boost::beast::buffers_to_string(buffer.data()), socket.got_text()});
+            if (!Give(socket, reply))
+                return EndCut(socket, stream, reply.cut);
         }
     }
     catch (const boost::system::system_error&)

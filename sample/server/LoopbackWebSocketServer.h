@@ -1,8 +1,10 @@
 #pragma once
 
+#include "sample/server/CutEnd.h"
 #include "sample/server/LoopbackTcpServer.h"
 
 #include <atomic>
+#include <optional>
 #include <string>
 
 namespace Orvane::Sample
@@ -21,6 +23,10 @@ struct WebSocketReply
     std::vector<WebSocketMessage> messages{};
     bool close = false;            ///< Closes the connection in good order after the messages.
     bool closeWithoutCode = false; ///< The close frame then carries no status code.
+    /// Sends only this many bytes of the first message, as a fragment that is never finished, and then ends
+    /// the connection as `cut` says; the rest of the reply is not given.
+    std::optional<std::size_t> cutAfter{};
+    CutEnd cut = CutEnd::Close;
 };
 
 /// A WebSocket server on 127.0.0.1 that answers each message from a thread of its own. Destroying it cuts its

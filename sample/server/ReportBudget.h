@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sample/server/TokenBucket.h"
+#include "engine/base/TokenBucket.h"
 
 #include <cstdint>
 #include <map>
@@ -52,12 +52,12 @@ public:
         const auto key = std::pair{netID, subject};
         auto found = m_Buckets.find(key);
         if (found == m_Buckets.end())
-            found = m_Buckets.emplace(key, TokenBucket(rate.perSecond, rate.burst, now)).first;
+            found = m_Buckets.emplace(key, Engine::TokenBucket(rate.perSecond, rate.burst, now)).first;
         return found->second.TryTake(now);
     }
 
 private:
-    std::map<std::pair<std::uint16_t, std::uint32_t>, TokenBucket> m_Buckets;
+    std::map<std::pair<std::uint16_t, std::uint32_t>, Engine::TokenBucket> m_Buckets;
     /// When the unit's last client left, while no client plays it.
     std::optional<double> m_ReleasedAt;
 };

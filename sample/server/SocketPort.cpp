@@ -1,6 +1,6 @@
 #include "sample/server/SocketPort.h"
 
-#include "sample/server/TokenBucket.h"
+#include "engine/base/TokenBucket.h"
 
 #include <fmt/format.h>
 

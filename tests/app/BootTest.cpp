@@ -45,6 +45,18 @@ constexpr std::string_view mc_ChildEnvironment =
 constexpr std::string_view mc_ChildEnvironment = "";
 #endif
 
+/// Alters the module of `folder` in the middle of its bytes, whatever byte stands there.
+void AlterModule(const fs::path& folder)
+{
+    const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
+    std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
+    const auto middle = static_cast<std::streamoff>(fs::file_size(module) / 2);
+    file.seekg(middle);
+    const int byte = file.get();
+    file.seekp(middle);
+    file.put(static_cast<char>(~byte));
+}
+
 /// The line that start-up logs last, once the game manager has been entered or found missing.
 constexpr char mc_Started[] = "VSC=0 FR=60";
 
@@ -146,20 +158,6 @@ protected:
         const std::size_t position = log.find(text);
         EXPECT_NE(position, std::string::npos) << text;
         return position;
-    }
-
-    /// The number that Xvfb, started with "-displayfd 1", writes to `output` alone on a line, among what else
-    /// it may say there of the numbers that others hold; empty when none comes.
-    static std::string DisplayNumber(const std::string& output)
-    {
-        const std::regex numberLine("(?:^|\n)([0-9]+)\n");
-        std::vector<std::string> numbers;
-        WaitUntil([&] {
-            numbers = Lines(Files::Read(output), numberLine);
-            return !numbers.empty();
-        });
-        EXPECT_FALSE(numbers.empty()) << Files::Read(output);
-        return numbers.empty() ? "" : numbers.front();
     }
 
     TemporaryFolder m_Folder;
@@ -460,9 +458,18 @@ private:
 
 TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimesAndNamedForWhatItDid)
 {
-    ChildProcess real({"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "800x1000x24"},
-                      m_Folder.Path("display.txt"));
-    const int number = std::stoi(DisplayNumber(m_Folder.Path("display.txt")));
+    // The display's number comes on a descriptor of its own, apart from what the server writes to the
+    // terminal.
+    ChildProcess real(
+        {"/bin/sh", "-c",
+         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 800x1000x24 3>'{}'",
+                     m_Folder.Path("display.txt"))},
+        m_Folder.Path("xvfb.txt"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return fs::exists(m_Folder.Path("display.txt")) &&
+               m_Folder.Read("display.txt").find('\n') != std::string::npos;
+    })) << m_Folder.Read("xvfb.txt");
+    const int number = std::stoi(std::string(Trim(m_Folder.Read("display.txt"))));
     // The first connection is the program's own question whether the display answers; each one turned away
     // after it is a failed start of the window system. Three tries are made, a second apart.
     const struct
@@ -509,10 +516,18 @@ TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimes
 
 TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
 {
+    // The display's number comes on a descriptor of its own, apart from what the server writes to the
+    // terminal.
     ChildProcess display(
-        {"/usr/bin/Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1366x768x24"},
-        m_Folder.Path("display.txt"));
-    const std::string name = ":" + DisplayNumber(m_Folder.Path("display.txt"));
+        {"/bin/sh", "-c",
+         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x768x24 3>'{}'",
+                     m_Folder.Path("display.txt"))},
+        m_Folder.Path("xvfb.txt"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return fs::exists(m_Folder.Path("display.txt")) &&
+               m_Folder.Read("display.txt").find('\n') != std::string::npos;
+    })) << m_Folder.Read("xvfb.txt");
+    const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
     Run(fmt::format(
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
         "--local --size 540x960 --frames 30 > '{}' 2>&1",
@@ -607,12 +622,7 @@ TEST_F(BootTest, EveryProgramNamesABadOptionAndListsOnlyTheOptionsItHonours)
 TEST_F(BootTest, AlteredOrUnsignedModuleRunsNoneOfItsCode)
 {
     const std::function<void(const fs::path&)> alterations[] = {
-        [](const fs::path& folder) {
-            const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
-            std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
-            file.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
-            file.put('\x5a');
-        },
+        AlterModule,
         [](const fs::path& folder) { fs::remove(folder / "Orvane.HotUpdate.dll.bytes.sig"); },
     };
     for (const auto& alter : alterations)
@@ -890,12 +900,7 @@ TEST_F(OnlineBootTest, LocalModeHoldsForItsOwnRunOnly)
 
 TEST_F(OnlineBootTest, AlteredServedModuleWithAMatchingCatalogRunsNoneOfItsCode)
 {
-    Publish([](const fs::path& folder) {
-        const fs::path module = folder / "Orvane.HotUpdate.dll.bytes";
-        std::fstream file(module, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(fs::file_size(module) / 2));
-        file.put('\x5a');
-    });
+    Publish(AlterModule);
     StartServer();
 
     const std::string log = BootOnline("home");
@@ -1041,15 +1046,19 @@ TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)
     EXPECT_THAT(m_Folder.Read("server.txt"),
                 testing::HasSubstr("FieldFeed gave client 1 the player 1 of team 1"));
     EXPECT_TRUE(m_Server->Stop()) << m_Folder.Read("server.txt");
-    constexpr std::string_view disconnected = "与游戏服务器的连接已断开";
-    EXPECT_TRUE(WaitUntil([&] {
-        return LogSince(logs, {}).find(disconnected) != std::string::npos || !app.Running();
-    })) << m_Folder.Read("app.txt");
+    // The log tells the loss once, by the connection check or by the first send that it drops; the banner
+    // tells the user.
+    const auto disconnected = [&] {
+        const std::string log = LogSince(logs, {});
+        return log.find("[Warning]Socket( 2 ) lost its connection to 127.0.0.1:") != std::string::npos ||
+               log.find("Offline( 2 ) ") != std::string::npos;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return disconnected() || !app.Running(); })) << m_Folder.Read("app.txt");
     EXPECT_TRUE(app.Running()) << "the app outlives the server\n" << m_Folder.Read("app.txt");
     EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
 
     const std::string log = LogSince(logs, {});
-    EXPECT_THAT(log, testing::HasSubstr(disconnected));
+    EXPECT_TRUE(disconnected());
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
     {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Device.h"
+#include "engine/base/Digest.h"
 #include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Text.h"
@@ -32,6 +33,16 @@ namespace
 {
 
 constexpr std::size_t mc_VerifyFields = 2;
+
+/// A file as the version file lists it.
+struct Listed
+{
+    std::int64_t size = 0;
+    /// The size of a bundle's manifest is only counted, as the comparison with the cache does.
+    bool sized = true;
+    /// The MD5 digest of a plain file; empty for a bundle and its manifest, whose hash is the manifest's.
+    std::string digest;
+};
 
 struct State
 {
@@ -66,8 +77,9 @@ struct State
     std::mutex locker;
     std::vector<std::string> failureFiles;
     OrderedMap<std::string, std::string> updateFiles;
-    /// The files of `updateFiles` that the version file lists as empty, whose empty body is the whole file.
-    OrderedMap<std::string, bool> emptyFiles;
+    /// What the version file says of each file of `updateFiles`: a body of another size, or of a plain file
+    /// with another digest, is not the file. An empty body is whole where the list gives the size 0.
+    OrderedMap<std::string, Listed> listed;
 };
 
 State& Upgrade()
@@ -155,7 +167,7 @@ void UpgradeManager::Clear()
     state.totalSize = 0;
     state.tickFailure = true;
     state.updateFiles.clear();
-    state.emptyFiles.clear();
+    state.listed.clear();
     const std::lock_guard guard(state.locker);
     state.failureFiles.clear();
 }
@@ -569,16 +581,15 @@ void UpgradeManager::ApplyVersionData(VersionData& data)
             if (!data.ConcatDownloadUrl(urlIndex, file.name, url))
                 continue;
             state.updateFiles.insert_or_assign(file.name, url);
-            if (file.configSize == 0)
-                state.emptyFiles.insert_or_assign(file.name, true);
+            state.listed.insert_or_assign(
+                file.name, Listed{file.configSize, true, file.isBundle ? std::string() : file.hash});
             state.totalSize += file.configSize;
             if (file.isBundle)
             {
                 state.updateFiles.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
                                                    url + SystemConfig::BUNDLE_DETAIL_EXTENSION);
-                if (file.manifestSize == 0)
-                    state.emptyFiles.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
-                                                      true);
+                state.listed.insert_or_assign(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION,
+                                              Listed{file.manifestSize, false, {}});
                 state.totalSize += file.manifestSize;
             }
         }
@@ -625,14 +636,15 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
         RunDownloads::Body(
             run,
             [name, again](const std::string& bytes) {
-                if (bytes.empty() && !Upgrade().emptyFiles.TryGet(name))
+                const Listed* listed = Upgrade().listed.TryGet(name);
+                if (bytes.empty() && !(listed && listed->size == 0))
                 {
                     ShowFailureInfo(again ? "UpgradeManager anew download update file is empty!"
                                           : "UpgradeManager download update file is empty!");
                     AddFailureFile(name, again);
                     return;
                 }
-                if (!SaveUpdateFile(name, bytes, again))
+                if (!IsListedBody(name, bytes) || !SaveUpdateFile(name, bytes, again))
                     AddFailureFile(name, again);
             },
             &IsCurrent),
@@ -646,6 +658,28 @@ void UpgradeManager::QueueUpdateFile(const std::string& name, const std::string&
             },
             &IsCurrent),
         true);
+}
+
+bool UpgradeManager::IsListedBody(const std::string& name, const std::string& bytes)
+{
+    const Listed* listed = Upgrade().listed.TryGet(name);
+    if (!listed)
+        return true;
+    if (listed->sized && std::ssize(bytes) != listed->size)
+    {
+        ShowFailureInfo(
+            fmt::format("UpgradeManager download update file( {0} ) has {1} bytes, not the {2} of "
+                        "the version file",
+                        Excerpt(name), bytes.size(), listed->size));
+        return false;
+    }
+    if (!listed->digest.empty() && Digest::Md5Hex(bytes) != listed->digest)
+    {
+        ShowFailureInfo(
+            fmt::format("UpgradeManager download update file( {0} ) does not match its hash", Excerpt(name)));
+        return false;
+    }
+    return true;
 }
 
 bool UpgradeManager::SaveUpdateFile(const std::string& name, const std::string& bytes, bool again)

@@ -73,6 +73,9 @@ private:
     static void DetachDataToCacheFile(const VersionData& data);
     static void QueueUpdateFiles();
     static void QueueUpdateFile(const std::string& name, const std::string& url, bool again);
+    /// Whether a body has the size of its file in the version file, and a plain file's digest; a failure
+    /// line says which it lacks.
+    static bool IsListedBody(const std::string& name, const std::string& bytes);
     static bool SaveUpdateFile(const std::string& name, const std::string& bytes, bool again);
     static void AddFailureFile(const std::string& name, bool again);
     static void UpgradeFinishedImpl();

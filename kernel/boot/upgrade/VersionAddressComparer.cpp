@@ -52,7 +52,7 @@ bool VersionAddressComparer::CommonData::FindPackUrl(std::string_view name, std:
 
 bool VersionAddressComparer::CommonData::Read(
     std::string_view content, std::string_view reader,
-    const std::function<void(const std::string& line, std::string& value)>& readOwn)
+    const std::function<bool(const std::string& line, std::string& value)>& readOwn)
 {
     if (content.empty())
         return false;
@@ -61,8 +61,12 @@ bool VersionAddressComparer::CommonData::Read(
     std::string value;
     try
     {
+        // A page or a body of other bytes that holds none of the keys is no version file, though it has
+        // lines.
+        bool keyed = false;
         for (const std::string& line : lines)
         {
+            bool known = true;
             if (UpgradeConfigUtils::ReadValue(line, "-upgradeswitch:", value))
             {
                 const std::optional<bool> on = ParseBool(value);
@@ -82,8 +86,11 @@ bool VersionAddressComparer::CommonData::Read(
             else if (UpgradeConfigUtils::ReadValue(line, "-pack:", value))
                 AddPackLine(value, packMap);
             else
-                readOwn(line, value);
+                known = readOwn(line, value);
+            keyed = keyed || known;
         }
+        if (!keyed)
+            throw std::invalid_argument("no line holds a key of the file");
         if (!UpgradeConfigUtils::IsComparableVersion(clientVersion))
             throw std::invalid_argument("the client version " + Excerpt(clientVersion) + " is no number");
     }
@@ -207,6 +214,9 @@ std::optional<VersionAddressComparer::VersionData> VersionAddressComparer::Creat
         }
         else if (UpgradeConfigUtils::ReadValue(line, "-url:", value))
             CommonData::AddRootUrl("VersionAddressComparer", value, data.configUrls);
+        else
+            return false;
+        return true;
     };
     if (!data.Read(content, "VersionAddressComparer", readOwn))
         return std::nullopt;

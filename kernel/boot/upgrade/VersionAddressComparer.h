@@ -42,11 +42,12 @@ public:
         bool FindPackUrl(std::string_view name, std::string& url) const;
 
         /// Reads `content` line by line: the keys that both files have here, any other line through
-        /// `readOwn`, which throws `std::invalid_argument` for a line that makes the file unusable. False for
-        /// empty content, and, with an error that `reader` begins, for a file that cannot be used: a switch
-        /// that is no boolean word, or a client version whose major or minor part is no number.
+        /// `readOwn`, which says whether the line holds a key of its file and throws `std::invalid_argument`
+        /// for a line that makes the file unusable. False for empty content, and, with an error that `reader`
+        /// begins, for a file that cannot be used: one in which no line holds a key, a switch that is no
+        /// boolean word, or a client version whose major or minor part is no number.
         bool Read(std::string_view content, std::string_view reader,
-                  const std::function<void(const std::string& line, std::string& value)>& readOwn);
+                  const std::function<bool(const std::string& line, std::string& value)>& readOwn);
 
         /// The first lines of the debug dump, the lines of the game servers, and those of the packs.
         void LogHead() const;

@@ -131,6 +131,9 @@ std::optional<VersionComparer::VersionData> VersionComparer::CreateVersionData(s
             addFile(value, false);
         else if (UpgradeConfigUtils::ReadValue(line, "-assetbundle:", value))
             addFile(value, true);
+        else
+            return false;
+        return true;
     };
     if (!data.Read(content, "VersionComparer", readOwn))
         return std::nullopt;

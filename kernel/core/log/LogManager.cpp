@@ -119,7 +119,9 @@ void WriteWithCaller(LogLevel level, std::string_view tag, std::string_view mess
 class RepeatedWarnings
 {
 public:
-    void Write(std::string_view message, bool showStack, const LogManager::Caller& caller)
+    /// `message` is made only for a line that is written: a warning that is only counted costs no formatting.
+    /// The line that counts the last repeats of a run repeats the text of the run's last line.
+    void Write(FunctionRef<std::string()> message, bool showStack, const LogManager::Caller& caller)
     {
         const double now = Clock::Seconds();
         int repeats = 0;
@@ -127,18 +129,21 @@ public:
             const std::scoped_lock lock(m_Lock);
             Site& site = m_Sites[Key(caller)];
             if (site.run.Counts(now))
-            {
-                site.message = message;
-                site.showStack = showStack;
-                site.caller = caller;
                 return;
-            }
             repeats = site.run.Written(now);
         }
+        const std::string text = message();
+        {
+            const std::scoped_lock lock(m_Lock);
+            Site& site = m_Sites[Key(caller)];
+            site.message = text;
+            site.showStack = showStack;
+            site.caller = caller;
+        }
         if (repeats == 0)
-            return WriteWithCaller(LogLevel::WARNING, mc_Tag, message, showStack, caller);
+            return WriteWithCaller(LogLevel::WARNING, mc_Tag, text, showStack, caller);
         LogManager::Log(fmt::format("{}{}{} ( and {} more like it since the last line )", mc_Tag,
-                                    showStack ? LogManager::GetStackInfo(caller) : "", message, repeats));
+                                    showStack ? LogManager::GetStackInfo(caller) : "", text, repeats));
     }
 
     /// Writes the counts of the repeats that no line has told yet, and starts every site afresh.
@@ -191,7 +196,8 @@ void LogWithCaller(LogLevel level, std::string_view tag, std::string_view messag
     if (!LogManager::IsShown(level))
         return;
     if (level == LogLevel::WARNING)
-        return Immortal<RepeatedWarnings>().Write(message, showStack, caller);
+        return Immortal<RepeatedWarnings>().Write([message] { return std::string(message); }, showStack,
+                                                  caller);
     WriteWithCaller(level, tag, message, showStack, caller);
 }
 
@@ -210,6 +216,12 @@ void LogManager::Info(std::string_view message, bool showStack, Caller caller)
 void LogManager::Warning(std::string_view message, bool showStack, Caller caller)
 {
     LogWithCaller(LogLevel::WARNING, "[Warning]", message, showStack, caller);
+}
+
+void LogManager::DeferredWarning(FunctionRef<std::string()> message, bool showStack, Caller caller)
+{
+    if (IsShown(LogLevel::WARNING))
+        Immortal<RepeatedWarnings>().Write(message, showStack, caller);
 }
 
 void LogManager::Error(std::string_view message, bool showStack)

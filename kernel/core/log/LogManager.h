@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Console.h"
+#include "engine/base/FunctionRef.h"
 #include "kernel/core/log/LogFormat.h"
 
 #include <exception>
@@ -53,6 +54,8 @@ public:
                      Caller caller = Caller::current());
     static void Warning(std::string_view message, bool showStack = mc_ShowStack,
                         Caller caller = Caller::current());
+    /// `message` makes the text, when a line is written.
+    static void DeferredWarning(Engine::FunctionRef<std::string()> message, bool showStack, Caller caller);
 
     /// With `showStack`, the call stack follows the message.
     static void Error(std::string_view message, bool showStack = mc_ShowStack);
@@ -79,11 +82,12 @@ public:
             Info(format.Apply(args...), mc_ShowStack, format.caller);
     }
 
+    /// A warning that the flood gate only counts is not formatted at all.
     template <class... Args>
     static void FormatWarning(LogFormat<Args...> format, const Args&... args)
     {
         if (IsShown(LogLevel::WARNING))
-            Warning(format.Apply(args...), mc_ShowStack, format.caller);
+            DeferredWarning([&] { return format.Apply(args...); }, mc_ShowStack, format.caller);
     }
 
     template <class... Args>

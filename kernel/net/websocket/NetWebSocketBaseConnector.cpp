@@ -179,6 +179,7 @@ void NetWebSocketBaseConnector::OnOpen()
             TriggerConnectedEvent();
     });
     LogManager::FormatInfo("NetWebSocket( {0} ) connect open finish.", m_Url);
+    EndOutage(fmt::format("NetWebSocket( {0} ) is open again", m_Url));
 }
 
 void NetWebSocketBaseConnector::OnClosed(std::uint16_t, const std::string& message)

@@ -232,10 +232,18 @@ TEST(EntityMemoryTest, LanesThatRecordNothingLaterGiveBackTheRoomOfTheirBurst)
     EntityManager entities;
     const std::vector<Entity> all = entities.Create(TypesOf<Health>(), burst);
     const Query<Health> query(entities);
+    const auto quietBuffer = [&](int value) {
+        const CommandBuffer commands;
+        commands.Set(all.front(), Health{value});
+        commands.Playback(entities);
+    };
 
-    // The burst fills the lanes of the loop's threads; the buffers after it record on this thread alone, into
-    // the same recording, which comes back from the pool.
+    // What a recording holds for a buffer of one command on this thread, before any burst.
     const long before = bytesInUse;
+    quietBuffer(0);
+    const long quietBytes = bytesInUse - before;
+    // The burst fills the lanes of the loop's threads, as many as the scheduler lets take part; the buffers
+    // after it record on this thread alone, into the same recording, which comes back from the pool.
     {
         const CommandBuffer commands;
         const ParallelCommands parallel = commands.Parallel();
@@ -243,17 +251,19 @@ TEST(EntityMemoryTest, LanesThatRecordNothingLaterGiveBackTheRoomOfTheirBurst)
             [&](Entity entity, int queryIndex) { parallel.Set(queryIndex, entity, Health{queryIndex}); });
         commands.Playback(entities);
     }
-    const long burstBytes = bytesInUse - before;
+    const long burstBytes = bytesInUse - before - quietBytes;
     for (int quiet = 0; quiet < 50; ++quiet)
-    {
-        const CommandBuffer commands;
-        commands.Set(all.front(), Health{quiet});
-        commands.Playback(entities);
-    }
+        quietBuffer(quiet);
     Parallel::SetThreadCount(threadsBefore);
 
+    EXPECT_EQ(entities.Get<Health>(all.front()).value, 49);
     EXPECT_EQ(entities.Get<Health>(all.back()).value, burst - 1);
-    EXPECT_LT(bytesInUse - before, burstBytes / 4);
+    // The recording keeps the order in which it played its largest burst back: two lists of a pointer for
+    // each command, the first grown by doubling. Of the lanes' room, which is several times that however
+    // many threads took part, nothing stays.
+    constexpr long orderBytes = 3L * burst * static_cast<long>(sizeof(void*));
+    ASSERT_GT(burstBytes, 2 * orderBytes);
+    EXPECT_LE(bytesInUse - before - quietBytes, orderBytes);
 }
 
 TEST(EntityMemoryTest, StorageTakesAtMost32BytesAnEntityBeyondItsComponents)

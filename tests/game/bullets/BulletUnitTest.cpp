@@ -2,6 +2,7 @@
 #include "engine/math/Rotation.h"
 #include "game/bullets/BulletManager.h"
 #include "game/bullets/BulletUnitSystems.h"
+#include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/GameGroups.h"
 #include "kernel/core/log/RepeatedError.h"
@@ -29,8 +30,12 @@ protected:
     BulletUnitTest()
     {
         Entities().Singleton<StaticParamComponent>()->axis = AxisPair::XZ;
+        // The owners of this client's units are its player's.
+        PlayerSelfDatabase::SyncUserID(5);
         Connect();
     }
+
+    ~BulletUnitTest() override { PlayerSelfDatabase::SyncUserID(0); }
 
     static BulletUnit Unit(std::int32_t unitID, float delay, float total,
                            const std::vector<BulletCell>& cells = {{7, 3, 0}})

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,27 @@ constexpr int mc_EntriesAFlood = 40;
 
 /// Messages a second in the flood.
 constexpr double mc_Rate = 1000.0;
+
+TEST(ServerFloodTest, EveryMessageThatTheServerSendsOnTheFieldIsRoutedByAReceiverOfTheClient)
+{
+    Bench::Match match(Bench::MatchSize{.units = 20, .turrets = 2});
+    ASSERT_TRUE(match.Ready());
+    const std::vector<std::uint16_t> ids = NetBytesReceiveManager::NetIDs();
+    const std::set<std::uint16_t> routed(ids.begin(), ids.end());
+    // What the field's server sends is a message of the field's ids that goes from server to client.
+    const google::protobuf::EnumDescriptor& kernelIDs = *msg::MsgKernelID_descriptor();
+    int sent = 0;
+    for (int index = 0; index < kernelIDs.value_count(); ++index)
+    {
+        const google::protobuf::EnumValueDescriptor& id = *kernelIDs.value(index);
+        if (!id.name().ends_with("_S2C"))
+            continue;
+        ++sent;
+        EXPECT_TRUE(routed.contains(static_cast<std::uint16_t>(id.number())))
+            << id.name() << " reaches no receiver of the client";
+    }
+    EXPECT_GT(sent, 0);
+}
 
 TEST(ServerFloodTest, NoKindOfMessageFromTheServerFillsTheLogHoweverOftenItComes)
 {

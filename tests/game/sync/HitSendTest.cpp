@@ -23,6 +23,8 @@ namespace
 class HitSendTest : public SyncWorldTest
 {
 protected:
+    ~HitSendTest() override { PlayerSelfDatabase::SyncUserID(0); }
+
     static Entity Target(std::uint32_t ownerID, const std::vector<SendBufElement>& hits)
     {
         const Entity entity = Entities().Create(UniqueIDComponent{77}, DieTag{});
@@ -53,6 +55,7 @@ protected:
 TEST_F(HitSendTest, PendingHitsWaitOutThePauseThenGoOneByOneBeforeTheHint)
 {
     Connect();
+    PlayerSelfDatabase::SyncUserID(5);
     const Entity target = Target(7, {Hit(1), Hit(2), Hit(3)});
     PauseState::SetApplicationPause(true);
     StepFrames(3, 0.1);
@@ -83,6 +86,7 @@ TEST_F(HitSendTest, PendingHitsWaitOutThePauseThenGoOneByOneBeforeTheHint)
 TEST_F(HitSendTest, OnlyLiveTargetsWithHitsSendAndAHintNeedsAnOwner)
 {
     Connect();
+    PlayerSelfDatabase::SyncUserID(std::numeric_limits<std::uint32_t>::max());
     const Entity dying = Target(7, {Hit(1)});
     Entities().SetEnabled<DieTag>(dying, true);
     Target(7, {});

@@ -95,26 +95,6 @@ TEST_F(NetReceiveTest, FramesAreOfferedPerConnectorInOrderAndUnknownOnesAreLogge
     EXPECT_EQ(m_Console.Count("not existed!"), 1);
 }
 
-/// Every log file of the home folder, one after the other.
-std::string ReadLogs(const TemporaryFolder& home)
-{
-    std::string text;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
-    {
-        if (entry.is_regular_file() && entry.path().parent_path().filename() == "Logs")
-            text += home.Read(std::filesystem::relative(entry.path(), home.Path()).string());
-    }
-    return text;
-}
-
-int Occurrences(std::string_view text, std::string_view part)
-{
-    int count = 0;
-    for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 /// The frames that the lines of a flood tell of: a line's own and the repeats that it counts.
 int FramesTold(const std::vector<std::string>& lines, std::string_view message)
 {
@@ -205,7 +185,7 @@ TEST_F(NetReceiveTest, AFloodOfUnknownFramesWritesFewLinesAndKeepsEachDrainInIts
 
     // Each line reaches the log file once, and only the first carries the call stack.
     LogManager::Release();
-    const std::string log = ReadLogs(m_Home);
+    const std::string log = ReadLogs();
     EXPECT_EQ(Occurrences(log, "NetUnknown <<= Bytes( "), lines);
     EXPECT_EQ(Occurrences(log, "[Sys_ERROR]NetUnknown"), 0);
 }

@@ -12,8 +12,11 @@
 #include "tests/kernel/net/NetTest.h"
 #include "tests/support/TestTables.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 namespace Orvane::Tests
 {
@@ -317,6 +320,66 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoSocketOrThreadBehind)
     EXPECT_TRUE(WaitFor([&] { return OpenSockets() <= before; })) << OpenSockets() << " > " << before;
     EXPECT_TRUE(WaitFor([&] { return RunningThreads() <= threads; })) << RunningThreads() << " > " << threads;
     EXPECT_EQ(m_Disconnected, 1001);
+}
+
+TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotSent)
+{
+    // What the app's log keeps: warnings and errors.
+    LogManager::LevelHideInfo();
+    const auto frame = [] { return MakeNetBytes({2, 0, 0, 0, 0x11, 0x2E}); };
+    const auto connect = [](int port) {
+        NetConnectorManager::Connect(mc_Socket, {std::string("127.0.0.1"), port, true, false});
+        StepFrames();
+    };
+    auto server = std::make_unique<LoopbackTcpServer>();
+    const int port = server->Port();
+    const struct
+    {
+        std::string_view name;
+        /// The connection was up, and the server goes; else the connector was disconnected on purpose.
+        bool lost;
+        std::string begins;
+    } cases[] = {
+        {"a lost connection", true, fmt::format("Socket( 2 ) lost its connection to 127.0.0.1:{}", port)},
+        {"a refused first connect", false, "Socket( 2 ) connect exception: Connection refused"}};
+    for (const auto& [name, lost, begins] : cases)
+    {
+        Connect(*server, true);
+        if (!lost)
+            NetConnectorManager::Disconnect(mc_Socket);
+        m_Console.Clear();
+        server.reset();
+        if (lost)
+        {
+            ASSERT_TRUE(WaitFor([] { return !Connected(); })) << name;
+            // The connection check finds the loss.
+            StepTo(FrameTime::NowPrecise() + NetSocketBaseConnector::mc_ConnectCheckTime + 0.5);
+        }
+        // The tries of a module that reconnects every few seconds, with the game's reports between them, and
+        // the heartbeat's turns.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            connect(port);
+            NetConnectorManager::Send(11793, frame());
+            StepTo(FrameTime::NowPrecise() + 30.0);
+        }
+        server = std::make_unique<LoopbackTcpServer>(LoopbackTcpServer::Conversation{}, port);
+        Connect(*server, true);
+        ASSERT_EQ(m_Console.Lines().size(), 2u) << name << ": " << testing::PrintToString(m_Console.Lines());
+        EXPECT_EQ(m_Console.Lines()[0], begins) << name;
+        EXPECT_EQ(
+            m_Console.Lines()[1],
+            fmt::format("Socket( 2 ) is connected again to 127.0.0.1:{}; 3 sends of 18 bytes were not sent "
+                        "while it was offline",
+                        port))
+            << name;
+        NetConnectorManager::Disconnect(mc_Socket);
+    }
+    LogManager::Release();
+    const std::string log = ReadLogs();
+    EXPECT_EQ(Occurrences(log, "[Error]"), 0);
+    EXPECT_EQ(Occurrences(log, "\n  at "), 0) << "no call stack";
+    EXPECT_EQ(Occurrences(log, "[Warning]"), 4);
 }
 
 TEST_F(NetSocketTest, DelayedReconnectComesAfterItsDelayAndNotAfterTheEnd)

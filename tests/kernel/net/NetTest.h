@@ -11,6 +11,9 @@
 #include "tests/support/KernelTest.h"
 
 #include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
 
 namespace Orvane::Tests
@@ -64,6 +67,26 @@ protected:
     }
 
     using Bytes = std::vector<std::uint8_t>;
+
+    /// Every log file of the home folder, one after the other.
+    std::string ReadLogs() const
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_Home.Path()))
+        {
+            if (entry.is_regular_file() && entry.path().parent_path().filename() == "Logs")
+                text += m_Home.Read(std::filesystem::relative(entry.path(), m_Home.Path()).string());
+        }
+        return text;
+    }
+
+    static int Occurrences(std::string_view text, std::string_view part)
+    {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1))
+            ++count;
+        return count;
+    }
 
     static std::vector<std::uint8_t> Span(std::span<const std::uint8_t> bytes)
     {

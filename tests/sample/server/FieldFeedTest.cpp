@@ -3,6 +3,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "kernel/net/proto/WireNumbers.h"
+#include "kernel/net/proto/money.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/MatchContent.h"
 #include "sample/server/MatchMap.h"
@@ -13,6 +14,7 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <array>
@@ -21,8 +23,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <regex>
 #include <set>
+#include <stdexcept>
 
 namespace Orvane::Tests
 {
@@ -57,6 +61,94 @@ struct Sent
         return message.value_or(T{});
     }
 };
+
+/// Sets every field of `message` to its widest value, each list to `entries` of them and each text or bytes
+/// field to `longestText` letters, down to the messages that it holds.
+void FillAtItsLongest(google::protobuf::Message& message, int entries, std::size_t longestText)
+{
+    using google::protobuf::FieldDescriptor;
+    const google::protobuf::Reflection& reflection = *message.GetReflection();
+    const google::protobuf::Descriptor& type = *message.GetDescriptor();
+    for (int index = 0; index < type.field_count(); ++index)
+    {
+        const FieldDescriptor& field = *type.field(index);
+        const int count = field.is_repeated() ? entries : 1;
+        for (int entry = 0; entry < count; ++entry)
+        {
+            const bool list = field.is_repeated();
+            switch (field.type())
+            {
+            case FieldDescriptor::TYPE_INT32:
+            case FieldDescriptor::TYPE_SFIXED32:
+                list ? reflection.AddInt32(&message, &field, -1) : reflection.SetInt32(&message, &field, -1);
+                break;
+            case FieldDescriptor::TYPE_SINT32:
+            {
+                constexpr auto widest = std::numeric_limits<std::int32_t>::min();
+                list ? reflection.AddInt32(&message, &field, widest)
+                     : reflection.SetInt32(&message, &field, widest);
+                break;
+            }
+            case FieldDescriptor::TYPE_INT64:
+            case FieldDescriptor::TYPE_SINT64:
+            case FieldDescriptor::TYPE_SFIXED64:
+            {
+                constexpr auto widest = std::numeric_limits<std::int64_t>::min();
+                list ? reflection.AddInt64(&message, &field, widest)
+                     : reflection.SetInt64(&message, &field, widest);
+                break;
+            }
+            case FieldDescriptor::TYPE_UINT32:
+            case FieldDescriptor::TYPE_FIXED32:
+            {
+                constexpr auto widest = std::numeric_limits<std::uint32_t>::max();
+                list ? reflection.AddUInt32(&message, &field, widest)
+                     : reflection.SetUInt32(&message, &field, widest);
+                break;
+            }
+            case FieldDescriptor::TYPE_UINT64:
+            case FieldDescriptor::TYPE_FIXED64:
+            {
+                constexpr auto widest = std::numeric_limits<std::uint64_t>::max();
+                list ? reflection.AddUInt64(&message, &field, widest)
+                     : reflection.SetUInt64(&message, &field, widest);
+                break;
+            }
+            case FieldDescriptor::TYPE_ENUM:
+                list ? reflection.AddEnumValue(&message, &field, -1)
+                     : reflection.SetEnumValue(&message, &field, -1);
+                break;
+            case FieldDescriptor::TYPE_FLOAT:
+                list ? reflection.AddFloat(&message, &field, 1.5f)
+                     : reflection.SetFloat(&message, &field, 1.5f);
+                break;
+            case FieldDescriptor::TYPE_DOUBLE:
+                list ? reflection.AddDouble(&message, &field, 1.5)
+                     : reflection.SetDouble(&message, &field, 1.5);
+                break;
+            case FieldDescriptor::TYPE_BOOL:
+                list ? reflection.AddBool(&message, &field, true)
+                     : reflection.SetBool(&message, &field, true);
+                break;
+            case FieldDescriptor::TYPE_STRING:
+            case FieldDescriptor::TYPE_BYTES:
+            {
+                const std::string text(longestText, 'x');
+                list ? reflection.AddString(&message, &field, text)
+                     : reflection.SetString(&message, &field, text);
+                break;
+            }
+            case FieldDescriptor::TYPE_MESSAGE:
+                FillAtItsLongest(list ? *reflection.AddMessage(&message, &field)
+                                      : *reflection.MutableMessage(&message, &field),
+                                 entries, longestText);
+                break;
+            default:
+                ADD_FAILURE() << field.full_name() << " has a type that no report holds";
+            }
+        }
+    }
+}
 
 class FieldFeedTest : public testing::Test
 {
@@ -178,6 +270,35 @@ TEST(FieldFeedKinds, EveryMessageThatAClientSendsOnTheFieldIsARowOrLeftAloneAndE
                                          Fuzz::mc_FieldClientMessages.end());
     for (const std::uint16_t id : sent)
         EXPECT_TRUE(fuzzed.contains(id)) << id << " is not fuzzed";
+}
+
+TEST(FieldFeedKinds, EachRowHoldsItsMessageWithEveryFieldAtItsLongestToTheByte)
+{
+    for (const FieldFeed::MessageKind& kind : FieldFeed::Kinds())
+    {
+        SCOPED_TRACE(kind.what);
+        const google::protobuf::EnumValueDescriptor* const id =
+            msg::MsgKernelID_descriptor()->FindValueByNumber(kind.id);
+        ASSERT_NE(id, nullptr);
+        const google::protobuf::Descriptor* const type =
+            google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
+                "msg." + id->name().substr(std::string_view("ID_").size()));
+        ASSERT_NE(type, nullptr);
+        const std::unique_ptr<google::protobuf::Message> longest(
+            google::protobuf::MessageFactory::generated_factory()->GetPrototype(type)->New());
+        FillAtItsLongest(*longest, kind.entries, kind.longestText.value_or(0));
+        EXPECT_EQ(longest->ByteSizeLong(), kind.largest);
+    }
+
+    // A message with texts is bounded only at the longest text that its row states.
+    const google::protobuf::Descriptor& receipt = *msg::VerifyReceiptData_C2S::descriptor();
+    EXPECT_THROW(FieldFeed::LargestBody(receipt, 1, std::nullopt), std::logic_error);
+    for (const std::size_t letters : {std::size_t{1}, std::size_t{40}, std::size_t{300}})
+    {
+        msg::VerifyReceiptData_C2S longest;
+        FillAtItsLongest(longest, 1, letters);
+        EXPECT_EQ(FieldFeed::LargestBody(receipt, 1, letters), longest.ByteSizeLong()) << letters;
+    }
 }
 
 TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds)
@@ -1029,6 +1150,45 @@ TEST_F(MatchTest, AReportLargerThanItsKindHoldsIsRefusedUnreadAndOneAtItsLongest
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("it names user")))
         << "read, and refused for what it says";
     EXPECT_THAT(m_Log, testing::Not(testing::Contains(testing::HasSubstr("holds at most"))));
+}
+
+TEST_F(MatchTest, AReportWithMoreEntriesThanItsKindHoldsIsRefusedWholeHoweverSmallTheyAre)
+{
+    // Bare entries, the smallest a list can hold, fit a frame's bytes by the dozen; so do short reports of
+    // the player's own moves.
+    const msg::NetTransform own = Report(1, -8.0f, 0.0f).transforms(0);
+    const struct
+    {
+        int entries;
+        bool bare;
+    } cases[] = {{FieldFeed::mc_MovesAFrame + 1, true},
+                 {52, true},
+                 {104, true},
+                 {FieldFeed::mc_MovesAFrame + 1, false}};
+    for (const auto& [entries, bare] : cases)
+    {
+        SCOPED_TRACE(fmt::format("{} {} entries", entries, bare ? "bare" : "own"));
+        msg::SyncTransforms_C2S many;
+        for (int entry = 0; entry < entries; ++entry)
+            *many.add_transforms() = bare ? msg::NetTransform{} : own;
+        m_Log.clear();
+        RunFor(FieldFeed::mc_LogInterval + mc_Tick);
+        const std::size_t reported = m_Feed.ReportedTransforms();
+        Send(1, msg::ID_SyncTransforms_C2S, many);
+        EXPECT_EQ(m_Feed.ReportedTransforms(), reported) << "no transform of the frame is read";
+        EXPECT_THAT(m_Log,
+                    testing::ElementsAre(testing::HasSubstr(fmt::format(
+                        "FieldFeed refused transforms from client 1: a list of it holds {} entries, and a "
+                        "report of its kind holds at most {}",
+                        entries, FieldFeed::mc_MovesAFrame))));
+    }
+    // As many as its kind holds are read.
+    msg::SyncTransforms_C2S most;
+    for (int entry = 0; entry < FieldFeed::mc_MovesAFrame; ++entry)
+        *most.add_transforms() = own;
+    const std::size_t reported = m_Feed.ReportedTransforms();
+    Send(1, msg::ID_SyncTransforms_C2S, most);
+    EXPECT_EQ(m_Feed.ReportedTransforms(), reported + FieldFeed::mc_MovesAFrame);
 }
 
 TEST_F(MatchTest, ClientsThatComeAndGoOrFindNoUnitFreeFillAtMostAFewLinesASecond)

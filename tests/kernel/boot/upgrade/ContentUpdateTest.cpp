@@ -55,6 +55,12 @@ protected:
         m_Server.Serve("/ctl/Android_middle2.4", {.body = "online"});
     }
 
+    void TearDown() override
+    {
+        UpgradeAddressManager::SetPackLimit(m_PackLimit);
+        UpgradeTest::TearDown();
+    }
+
     void ServeVersion(const std::string& text) { m_Server.Serve("/up/Android_Version.txt", {.body = text}); }
 
     std::string VersionText(std::string_view extra = {}) const
@@ -85,6 +91,9 @@ protected:
     }
 
     TemporaryFolder m_Served;
+
+    /// The pack limit as the program set it, which a case that sets its own gives back.
+    const std::int64_t m_PackLimit = UpgradeAddressManager::PackLimit();
 };
 
 TEST_F(ContentUpdateTest, OnlineUpdateSkipsADeadServerAndBringsTheRemoteContent)

@@ -168,7 +168,7 @@ TEST_F(LogManagerTest, WarningsFromOnePlaceAreCountedAfterTheFirstFewOfASecondAn
                                       m_Time + "[Warning]elsewhere",
                                       sent("502 ( and 496 more like it since the last line )"), sent("503"),
                                       sent("504"), sent("505"), sent("506"), sent("507"), sent("508"),
-                                      sent("510 ( 2 like it since the last line )")));
+                                      sent("508 ( 2 like it since the last line )")));
     EXPECT_EQ(std::count_if(
                   lines.begin(), lines.end(),
                   [](const std::string& line) { return line.find("[Sys_WARNING]") != std::string::npos; }),

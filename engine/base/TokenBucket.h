@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Orvane::Sample
+namespace Orvane::Engine
 {
 
 /// Lets things through at a steady rate, with room for a burst: it holds up to `burst` tokens, gains
@@ -41,6 +41,13 @@ public:
         return m_Tokens >= 0.0 || m_PerSecond <= 0.0 ? 0.0 : -m_Tokens / m_PerSecond;
     }
 
+    /// Whether it holds its whole burst at `now`, as one made then does.
+    bool IsFull(double now)
+    {
+        Fill(now);
+        return m_Tokens >= m_Burst;
+    }
+
     /// Lets `seconds` pass without filling the bucket: a time in which it stood still.
     void Stand(double seconds) { m_Last += std::max(seconds, 0.0); }
 
@@ -57,4 +64,4 @@ private:
     double m_Last;
 };
 
-} // namespace Orvane::Sample
+} // namespace Orvane::Engine
