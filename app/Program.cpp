@@ -185,10 +185,11 @@ void QuitOnSignals()
 }
 
 /// A run that a signal ended gives what a shell expects of a program that the signal ended, 128 and the
-/// signal's number, after the normal quit path; unless it had failed, which the status says first.
+/// signal's number, after the normal quit path. So does one whose start a dialog of its failure held: the
+/// signal, and not the dialog, ended it.
 int ExitStatus(int asked)
 {
-    return g_QuitSignal != 0 && asked == EXIT_SUCCESS ? SignalExitBase + g_QuitSignal : asked;
+    return g_QuitSignal != 0 ? SignalExitBase + g_QuitSignal : asked;
 }
 
 void NameLayers()

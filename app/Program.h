@@ -22,8 +22,8 @@ struct Program
 
     /// Opens the window, loads the first scene and runs frames until the limit, a request to quit, the
     /// closing of the window, SIGINT or SIGTERM; gives the exit status that the run asked for, or after a
-    /// signal that ended a run that had not failed, 128 and its number. The engine is always shut down in the
-    /// normal way, also before an exception leaves.
+    /// signal that ended the run, 128 and its number, also where a dialog of a failure held the start. The
+    /// engine is always shut down in the normal way, also before an exception leaves.
     int Run(const Options& options) const;
 };
 

@@ -11,6 +11,7 @@
 #include <link.h>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace Orvane::Engine
 {
@@ -20,10 +21,37 @@ namespace
 /// How long the display has to answer the opening of a connection.
 constexpr std::chrono::seconds mc_DisplayAnswerLimit{3};
 
+/// A display that answers may still turn the window system's start away for a moment, as a server does while
+/// it resets after its last client has gone, which a busy machine draws out. On a display that answered, the
+/// start is tried 3 times in all, a second apart, before the window goes off screen.
+constexpr int mc_StartTries = 3;
+constexpr std::chrono::seconds mc_StartRetryPause{1};
+
 void Require(bool succeeded)
 {
     if (!succeeded)
         throw std::runtime_error(fmt::format("cannot open a window: {}", SDL_GetError()));
+}
+
+/// Starts the video on that driver and no other; gives why it did not start, in the window system's words.
+std::string StartDriver(const char* driver)
+{
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    SDL_ClearError();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        return {};
+    const std::string error = SDL_GetError();
+    return error.empty() ? fmt::format("the {} video driver did not start", driver) : error;
+}
+
+/// One try on the display that answered, and on the Wayland display where one is set; gives the display's
+/// error when neither starts.
+std::string StartOnDisplays(bool wayland)
+{
+    std::string error = StartDriver("x11");
+    if (!error.empty() && wayland && StartDriver("wayland").empty())
+        error.clear();
+    return error;
 }
 
 /// Starts the video on the display, or else off screen; gives the reason when it is off screen and that was
@@ -39,31 +67,53 @@ std::string StartVideo()
     const char* const asked = SDL_getenv("SDL_VIDEODRIVER");
     const char* const x11 = SDL_getenv("DISPLAY");
     const char* const wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool chosen = asked && *asked;
     std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
     // The X driver comes first, and it waits for the display's answer without a limit.
-    const bool x11Silent = x11 && *x11 && (!asked || !*asked || std::string_view(asked) == "x11") &&
-                           !XDisplayAnswers(x11, mc_DisplayAnswerLimit);
-    if (x11Silent && wayland && *wayland && (!asked || !*asked))
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
-    if ((x11 && *x11 && !x11Silent) || (wayland && *wayland))
+    const bool x11Answers = x11 && *x11 && (!chosen || std::string_view(asked) == "x11") &&
+                            XDisplayAnswers(x11, mc_DisplayAnswerLimit);
+    if (x11Answers)
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+        std::string error;
+        for (int tries = 1;; ++tries)
         {
-            // Without an answer from the display the video may still start on a driver that shows nothing.
-            const std::string_view driver = SDL_GetCurrentVideoDriver();
-            if (driver == "x11" || driver == "wayland" || (asked && *asked))
+            error = StartOnDisplays(!chosen && wayland && *wayland);
+            if (error.empty())
                 return {};
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            if (tries == mc_StartTries)
+                break;
+            std::this_thread::sleep_for(mc_StartRetryPause);
         }
+        reason = fmt::format("the window could not be made on the display {} (DISPLAY), which answers: {} "
+                             "({} tries)",
+                             x11, error, mc_StartTries);
     }
-    if (x11 && *x11)
-        reason = fmt::format("the display {} (DISPLAY) does not answer", x11);
-    else if (wayland && *wayland)
-        reason = fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
-    else if (asked && *asked)
+    else
     {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
-            return {};
+        const bool x11Silent = x11 && *x11 && (!chosen || std::string_view(asked) == "x11");
+        if (x11Silent && wayland && *wayland && !chosen)
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        if ((x11 && *x11 && !x11Silent) || (wayland && *wayland))
+        {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            {
+                // Without an answer from the display the video may still start on a driver that shows
+                // nothing.
+                const std::string_view driver = SDL_GetCurrentVideoDriver();
+                if (driver == "x11" || driver == "wayland" || chosen)
+                    return {};
+                SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            }
+        }
+        if (x11 && *x11)
+            reason = fmt::format("the display {} (DISPLAY) does not answer", x11);
+        else if (wayland && *wayland)
+            reason = fmt::format("the display {} (WAYLAND_DISPLAY) does not answer", wayland);
+        else if (chosen)
+        {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+                return {};
+        }
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     Require(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0);

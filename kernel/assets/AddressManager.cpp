@@ -88,7 +88,7 @@ void AddressManager::InstantiateAsync(const AssetKey& key, const Action<Instance
                                       Ref<Transform> parent, bool worldSpace)
 {
     if (Accepts("async instantiate", !key.text.empty() && loaded))
-        StartInstance(key, parent, worldSpace).OnCompleted(loaded);
+        Deliver(StartInstance(key, parent, worldSpace), loaded);
 }
 
 InstanceHandle AddressManager::StartInstantiate(const AssetKey& key, Ref<Transform> parent, bool worldSpace)

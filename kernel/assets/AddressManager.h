@@ -67,6 +67,10 @@ public:
     /// at Warning, and its loads fail until the next retry of a refused bundle.
     static constexpr std::string_view OPTIONAL_LABEL = "Optional";
 
+    /// Whether `error`, that of a failed load, is the refusal of a bundle that play goes on without, which is
+    /// named already: whoever gets the failure need not name it again.
+    static bool IsNamedRefusal(const std::string& error);
+
     /// Where a refused bundle that the app needs is offered again: the handler is given a retry, which asks
     /// the server again while every load of the bundle waits. Each refusal logs its url and status at
     /// Error; without a handler its loads fail.
@@ -91,7 +95,7 @@ public:
     static void LoadAssetAsync(const Engine::AssetKey& key, Completed<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset", !key.text.empty() && loaded))
-            Engine::Addresses::LoadAsset<T>(key).OnCompleted(loaded);
+            Deliver(Engine::Addresses::LoadAsset<T>(key), loaded);
     }
 
     template <class T>
@@ -113,7 +117,7 @@ public:
     static void LoadAssetLocationAsync(const Engine::Location& location, Completed<Engine::Ref<T>> loaded)
     {
         if (Accepts("async load asset location", location && loaded))
-            Engine::Addresses::LoadAsset<T>(location).OnCompleted(loaded);
+            Deliver(Engine::Addresses::LoadAsset<T>(location), loaded);
     }
 
     /// These load no asset: they give the locations of a key, all of them or those that yield a `T`.
@@ -134,7 +138,7 @@ public:
     static void LoadAssetsAsync(const Engine::AssetKey& key, Completed<Locations> loaded)
     {
         if (Accepts("async load assets", !key.text.empty() && loaded))
-            LocationsOf<T>(key).OnCompleted(loaded);
+            Deliver(LocationsOf<T>(key), loaded);
     }
 
     /// An instance carries `AddressAutoRelease`, so destroying it is enough to give it back.
@@ -185,14 +189,40 @@ private:
         return handle.WaitForCompletion();
     }
 
+    /// True while `Exit` ends what still waits, such as the loads of a bundle whose refusal no one answered.
+    static bool Exiting();
+
+    /// A load that the exit ends reaches no caller: the run that asked for it is over, and its failure is no
+    /// one's to report. Its handle is given back here.
+    template <class R>
+    static bool EndedByExit(const Engine::Handle<R>& done)
+    {
+        if (done.Succeeded() || !Exiting())
+            return false;
+        done.Release();
+        return true;
+    }
+
     template <class R>
     static void Deliver(const Engine::Handle<R>& handle, const Loaded<R>& loaded)
     {
-        const auto deliver = [loaded](Engine::Handle<R> done) { loaded(done.Result(), done); };
+        const auto deliver = [loaded](Engine::Handle<R> done) {
+            if (!EndedByExit(done))
+                loaded(done.Result(), done);
+        };
         if (handle.IsDone())
             RunGuarded(deliver, handle);
         else
             handle.OnCompleted(deliver);
+    }
+
+    template <class R>
+    static void Deliver(const Engine::Handle<R>& handle, const Completed<R>& loaded)
+    {
+        handle.OnCompleted(Completed<R>([loaded](Engine::Handle<R> done) {
+            if (!EndedByExit(done))
+                loaded(done);
+        }));
     }
 
     template <class T>

@@ -30,8 +30,10 @@ struct State
     std::string loadUrl;
     Handle<Locator> initialization;
     AddressManager::RefusalDialog refusalDialog;
-    /// The optional bundles whose refusal has been named.
+    bool exiting = false;
+    /// The optional bundles whose refusal has been named, and the errors that named them.
     std::unordered_set<std::string> named;
+    std::unordered_set<std::string> namedErrors;
 };
 
 bool IsOptional(const std::string& bundleName)
@@ -79,11 +81,25 @@ bool AddressManager::Initialized()
 
 void AddressManager::Exit()
 {
+    State& state = Immortal<State>();
+    state.exiting = true;
     Catalogs::Clear();
     BundleDownload::SetRefusalHandler({});
     BundleDownload::FailRefused();
     BundleDownload::ForgetRefusals();
-    Immortal<State>().named.clear();
+    state.named.clear();
+    state.namedErrors.clear();
+    state.exiting = false;
+}
+
+bool AddressManager::IsNamedRefusal(const std::string& error)
+{
+    return Immortal<State>().namedErrors.contains(error);
+}
+
+bool AddressManager::Exiting()
+{
+    return Immortal<State>().exiting;
 }
 
 void AddressManager::SetRefusalDialog(RefusalDialog dialog)
@@ -135,6 +151,7 @@ void AddressManager::Refused(const BundleRefusal& refusal)
         if (state.named.insert(refusal.bundleName).second)
             LogManager::Warning(fmt::format("AddressManager goes on without the bundle {0}: {1}",
                                             Excerpt(refusal.bundleName), refusal.error));
+        state.namedErrors.insert(refusal.error);
         return refusal.giveUp();
     }
     LogManager::Error(fmt::format("AddressManager cannot load the bundle {0}: {1}",

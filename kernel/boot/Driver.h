@@ -67,8 +67,8 @@ public:
     /// text `button`; its close button quits and its confirm button runs `confirm`. It holds the start.
     static void ShowFailurePanel(int button, Engine::Action<> confirm);
     /// A dialog that tells of a failure holds the start from now on: a quit while it does ends the program
-    /// with a failure and leaves a first start the first. Gives the action for the dialog's confirm button,
-    /// which runs `resume` and lets go of the start unless `resume` quit.
+    /// with a failure, unless a signal asked for it, and leaves a first start the first. Gives the action for
+    /// the dialog's confirm button, which runs `resume` and lets go of the start unless `resume` quit.
     static Engine::Action<> HoldStart(Engine::Action<> resume);
     /// Asks the platform to quit.
     static void Exit();

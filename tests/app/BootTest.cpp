@@ -8,14 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <array>
+#include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <netinet/in.h>
+#include <optional>
+#include <poll.h>
 #include <regex>
 #include <sstream>
 #include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 namespace Orvane::Tests
@@ -293,6 +301,219 @@ TEST_F(BootTest, ADisplayThatTakesTheConnectionButNeverAnswersIsGivenUpWithOneLi
     close(listener);
 }
 
+/// A local X display of a number of its own that answers every connection, but turns the first ones away as
+/// a server does that will not take a client yet, and passes each later one through to the display `real`.
+class RefusingDisplay
+{
+public:
+    RefusingDisplay(int refusals, int real) : m_Refusals(refusals), m_Real(real)
+    {
+        m_Listener = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        for (m_Number = 150; m_Number < 250; ++m_Number)
+        {
+            const sockaddr_un address = Abstract(m_Number);
+            if (bind(m_Listener, reinterpret_cast<const sockaddr*>(&address), Length(m_Number)) == 0)
+                break;
+        }
+        if (m_Number == 250 || listen(m_Listener, 16) != 0)
+            throw std::runtime_error("no display number is free");
+        m_Thread = std::jthread([this](const std::stop_token& stop) { Serve(stop); });
+    }
+
+    RefusingDisplay(const RefusingDisplay&) = delete;
+    RefusingDisplay& operator=(const RefusingDisplay&) = delete;
+
+    ~RefusingDisplay()
+    {
+        m_Thread.request_stop();
+        m_Thread.join();
+        m_Passes.clear();
+        close(m_Listener);
+    }
+
+    std::string Name() const { return fmt::format(":{}", m_Number); }
+
+    /// What a client that is turned away is told.
+    static constexpr std::string_view mc_Reason = "this display takes no clients yet";
+
+    /// The connections that came, the turned away ones among them.
+    int Connections() const { return m_Connections; }
+
+private:
+    static std::string Path(int number) { return fmt::format("/tmp/.X11-unix/X{}", number); }
+
+    static sockaddr_un Abstract(int number)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Path(number);
+        std::memcpy(address.sun_path + 1, path.data(), path.size());
+        return address;
+    }
+
+    static socklen_t Length(int number)
+    {
+        return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + Path(number).size());
+    }
+
+    static bool ReadAll(int socket, char* into, std::size_t size)
+    {
+        for (std::size_t read = 0; read < size;)
+        {
+            const ssize_t got = recv(socket, into + read, size - read, 0);
+            if (got <= 0)
+                return false;
+            read += static_cast<std::size_t>(got);
+        }
+        return true;
+    }
+
+    void Serve(const std::stop_token& stop)
+    {
+        while (!stop.stop_requested())
+        {
+            pollfd waiting{m_Listener, POLLIN, 0};
+            if (poll(&waiting, 1, 50) != 1)
+                continue;
+            const int client = accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (client < 0)
+                continue;
+            if (++m_Connections <= m_Refusals)
+                Refuse(client);
+            else
+                m_Passes.emplace_back(
+                    [this, client](const std::stop_token& passing) { Pass(client, passing); });
+        }
+    }
+
+    /// Reads the client's setup request and answers it with a failed setup and its reason.
+    static void Refuse(int client)
+    {
+        std::array<char, 12> head{};
+        if (ReadAll(client, head.data(), head.size()))
+        {
+            const bool little = head[0] == 'l';
+            const auto number = [&](std::size_t at) {
+                const auto low = static_cast<unsigned char>(head.at(at + (little ? 0 : 1)));
+                const auto high = static_cast<unsigned char>(head.at(at + (little ? 1 : 0)));
+                return static_cast<std::size_t>(low | (high << 8));
+            };
+            const auto padded = [](std::size_t size) { return (size + 3) / 4 * 4; };
+            std::string authorisation(padded(number(6)) + padded(number(8)), '\0');
+            ReadAll(client, authorisation.data(), authorisation.size());
+            const std::string reason(mc_Reason);
+            std::string answer(8, '\0');
+            answer[0] = 0;
+            answer[1] = static_cast<char>(reason.size());
+            const auto put = [&](std::size_t at, std::size_t value) {
+                answer[at + (little ? 0 : 1)] = static_cast<char>(value & 0xff);
+                answer[at + (little ? 1 : 0)] = static_cast<char>(value >> 8);
+            };
+            put(2, 11);
+            put(4, 0);
+            put(6, padded(reason.size()) / 4);
+            answer += reason;
+            answer.resize(8 + padded(reason.size()), '\0');
+            send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+        }
+        close(client);
+    }
+
+    /// Carries the bytes both ways between the client and the real display, until either side is done.
+    void Pass(int client, const std::stop_token& stop) const
+    {
+        const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = Abstract(m_Real);
+        if (connect(server, reinterpret_cast<const sockaddr*>(&address), Length(m_Real)) == 0)
+        {
+            std::array<pollfd, 2> ends{pollfd{client, POLLIN, 0}, pollfd{server, POLLIN, 0}};
+            std::array<char, 65536> buffer{};
+            bool open = true;
+            while (open && !stop.stop_requested())
+            {
+                if (poll(ends.data(), ends.size(), 50) <= 0)
+                    continue;
+                for (std::size_t from = 0; from < ends.size() && open; ++from)
+                {
+                    if ((ends[from].revents & (POLLIN | POLLHUP | POLLERR)) == 0)
+                        continue;
+                    const ssize_t got = recv(ends[from].fd, buffer.data(), buffer.size(), 0);
+                    open = got > 0 && send(ends[1 - from].fd, buffer.data(), static_cast<std::size_t>(got),
+                                           MSG_NOSIGNAL) == got;
+                }
+            }
+        }
+        close(server);
+        close(client);
+    }
+
+    const int m_Refusals;
+    const int m_Real;
+    int m_Listener = -1;
+    int m_Number = 150;
+    std::atomic<int> m_Connections = 0;
+    std::vector<std::jthread> m_Passes;
+    std::jthread m_Thread;
+};
+
+TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimesAndNamedForWhatItDid)
+{
+    // The display's number comes on a descriptor of its own, apart from what the server writes to the
+    // terminal.
+    ChildProcess real(
+        {"/bin/sh", "-c",
+         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 800x1000x24 3>'{}'",
+                     m_Folder.Path("display.txt"))},
+        m_Folder.Path("xvfb.txt"));
+    ASSERT_TRUE(WaitUntil([&] {
+        return fs::exists(m_Folder.Path("display.txt")) &&
+               m_Folder.Read("display.txt").find('\n') != std::string::npos;
+    })) << m_Folder.Read("xvfb.txt");
+    const int number = std::stoi(std::string(Trim(m_Folder.Read("display.txt"))));
+    // The first connection is the program's own question whether the display answers; each one turned away
+    // after it is a failed start of the window system. Three tries are made, a second apart.
+    const struct
+    {
+        int refusedStarts;
+        bool onScreen;
+    } cases[] = {{0, true}, {2, true}, {3, false}};
+    for (const auto& [refusedStarts, onScreen] : cases)
+    {
+        std::optional<RefusingDisplay> display;
+        display.emplace(1 + refusedStarts, number);
+        Run(fmt::format("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' "
+                        "--home '{}' --local --frames 5 > '{}' 2>&1",
+                        display->Name(), mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"),
+                        m_Folder.Path("output.txt")));
+        const int connections = display->Connections();
+        const std::string name = display->Name();
+        display.reset();
+        const std::string output = m_Folder.Read("output.txt");
+        const std::vector<std::string> offScreen =
+            Lines(output, std::regex("The window is off screen: (.*)"));
+        if (onScreen)
+        {
+            EXPECT_THAT(offScreen, testing::IsEmpty()) << refusedStarts << output;
+            EXPECT_GT(connections, 1 + refusedStarts) << refusedStarts;
+        }
+        else
+        {
+            EXPECT_EQ(offScreen, std::vector<std::string>{fmt::format(
+                                     "the window could not be made on the display {} (DISPLAY), which "
+                                     "answers: x11 not available (3 tries)",
+                                     name)})
+                << output;
+            EXPECT_EQ(connections, 1 + refusedStarts) << "no fourth try";
+        }
+        // The window system's library tells each refusal itself; the program tries no other display.
+        EXPECT_EQ(Lines(output, std::regex("(" + std::string(RefusingDisplay::mc_Reason) + ")")).size(),
+                  static_cast<std::size_t>(refusedStarts))
+            << output;
+        EXPECT_THAT(output, testing::Not(testing::HasSubstr("XDG_RUNTIME_DIR"))) << output;
+        fs::remove_all(m_Folder.Path("home"));
+    }
+}
+
 TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
 {
     // The display's number comes on a descriptor of its own, apart from what the server writes to the
@@ -509,9 +730,8 @@ protected:
     }
 
     /// Starts the app with these base URLs and closes it once its log has a line with `until`; it must then
-    /// end with success, or with a failure where `succeeds` is false.
-    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls,
-                     bool succeeds = true)
+    /// end with success.
+    std::string Boot(const std::string& home, std::string_view until, const std::vector<std::string>& urls)
     {
         const std::string logs = m_Folder.Path(home + "/Orvane/Logs");
         const std::map<fs::path, std::size_t> before = LogSizes(logs);
@@ -523,7 +743,7 @@ protected:
         ChildProcess app(arguments, m_Folder.Path("app.txt"));
         EXPECT_TRUE(WaitUntil([&] { return LogSince(logs, before).find(until) != std::string::npos; }))
             << m_Folder.Read("app.txt");
-        EXPECT_EQ(app.Stop(), succeeds) << m_Folder.Read("app.txt");
+        EXPECT_TRUE(app.Stop()) << m_Folder.Read("app.txt");
         return LogSince(logs, before);
     }
 
@@ -782,15 +1002,33 @@ TEST_F(OnlineBootTest, AStartKilledAtAnyPointOfTheUpdateIsCompletedByTheNextStar
     }
 }
 
-TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndStillQuitsWhenAsked)
+TEST_F(OnlineBootTest, WithEveryServerDeadTheAppOffersToQuitAndASignalAtTheDialogQuitsInTheNormalWay)
 {
-    // The dialog holds the start, so a quit from there is a failure.
-    const std::string log = Boot("home", "-----Game Not Reachable Network!-----", {mc_DeadControlUrl}, false);
-    EXPECT_EQ(
-        Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))")).size(),
-        1u);
-    EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"), PositionOf(log, "-----Game Quit( "));
-    EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer")));
+    // The dialog holds the start, but a signal, not the dialog, ends the run: with the code of a program that
+    // the signal ended, and the next start is a first start still.
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        fs::remove_all(m_Folder.Path("home"));
+        ChildProcess app({ORVANE_APP, "--content", m_Folder.Path("content"), "--home", m_Folder.Path("home"),
+                          "--control-url", mc_DeadControlUrl},
+                         m_Folder.Path("app.txt"));
+        EXPECT_TRUE(WaitUntil([&] {
+            return Log().find("-----Game Not Reachable Network!-----") != std::string::npos;
+        })) << m_Folder.Read("app.txt");
+        app.Signal(signal);
+        EXPECT_EQ(app.Code(), ChildProcess::mc_SignalExitBase + signal) << m_Folder.Read("app.txt");
+        const std::string log = Log();
+        EXPECT_EQ(
+            Lines(log, std::regex(R"(\[Error\](UpgradeAddressManager download control file failure: ))"))
+                .size(),
+            1u)
+            << signal;
+        EXPECT_LT(PositionOf(log, "-----Game Not Reachable Network!-----"),
+                  PositionOf(log, "-----Game Quit( "));
+        EXPECT_THAT(log, testing::HasSubstr("The start ended on a dialog of its failure")) << signal;
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("GameInitializer"))) << signal;
+        EXPECT_FALSE(m_Folder.Has("home/Cache/SystemSwitch.txt")) << signal;
+    }
 }
 
 TEST_F(OnlineBootTest, TheMatchRunsAgainstTheServerWithoutAnErrorAndOutlivesIt)

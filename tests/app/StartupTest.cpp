@@ -22,6 +22,7 @@
 #include "sample/server/LoopbackHttpServer.h"
 #include "sample/server/SampleServer.h"
 #include "tests/app/ScriptedAppTest.h"
+#include "tests/support/ConsoleCapture.h"
 
 #include <gmock/gmock.h>
 #include <nlohmann/json.hpp>
@@ -29,9 +30,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 
 namespace Orvane::Tests
 {
@@ -410,6 +414,98 @@ TEST_F(StartupTest, AStartUpBundleThatStaysRefusedEndsOnItsDialogWithAFailure)
     }
 }
 
+TEST_F(StartupTest, AQuitAtARefusalsDialogReportsNothingThatItEndedAndEndsWithTheCodeOfHowItCame)
+{
+    // How the quit comes: the dialog's close button, the window's (which asks the main loop to quit), or a
+    // signal, which the program's own handler takes here as it would from outside.
+    enum class Quit
+    {
+        CloseButton,
+        Window,
+        Signal
+    };
+    // The field's bundle is wanted by the field, reached through the Enter view or opened at once, and the
+    // interface's by the start itself.
+    const struct
+    {
+        const char* bundle;
+        bool enter;
+        int status;
+        Quit quit;
+        int signal;
+        int code;
+    } cases[] = {
+        {"field", true, 404, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", true, 503, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", false, 404, Quit::CloseButton, 0, EXIT_FAILURE},
+        {"field", true, 404, Quit::Window, 0, EXIT_FAILURE},
+        {"field", true, 404, Quit::Signal, SIGTERM, 128 + SIGTERM},
+        {"field", false, 503, Quit::Signal, SIGINT, 128 + SIGINT},
+        {"ui", false, 404, Quit::Signal, SIGTERM, 128 + SIGTERM},
+    };
+    for (const auto& [name, enter, status, quit, signal, code] : cases)
+    {
+        const std::string what =
+            fmt::format("{} {} {} {} {}", name, enter, status, static_cast<int>(quit), signal);
+        fs::remove_all(m_Folder.Path("home"));
+        fs::remove_all(m_Folder.Path("served"));
+        fs::copy(ORVANE_SERVED, m_Folder.Path("served"), fs::copy_options::recursive);
+        Sample::LoopbackHttpServer server;
+        const std::string bundle = ServeWithChangedBundle(server, name);
+        server.Serve(bundle, {.status = status});
+
+        NewScript();
+        if (enter)
+        {
+            ThenWaitFor([] { return Shown("EnterView/Enter"); });
+            ThenClick("EnterView/Enter");
+        }
+        ThenWaitFor([] { return Shown("UILocalMessagePanel/Box/Close"); });
+        // From here on the terminal shows errors, as it does where the hide mode lets it: the log file is
+        // closed before the last of the shutdown, and what comes after it would be seen there alone.
+        const auto afterDialog = std::make_shared<ConsoleCapture>();
+        Then([] {
+            Console::SetEnabled(true);
+            return true;
+        });
+        switch (quit)
+        {
+        case Quit::CloseButton:
+            ThenClick("UILocalMessagePanel/Box/Close");
+            Then([] { return false; });
+            break;
+        case Quit::Window:
+            break;
+        case Quit::Signal:
+            Then([signal = signal] {
+                std::raise(signal);
+                return false;
+            });
+            break;
+        }
+
+        std::vector<std::string> options{"--control-url", server.Url("/")};
+        // A run with the option leaves it set for the next one of the process.
+        Device::SetLaunchOption("field", "");
+        if (!enter)
+            options.push_back("--field");
+        EXPECT_EQ(Run(options, 3000, false), code) << what;
+        EXPECT_THAT(afterDialog->Errors(), testing::IsEmpty()) << what;
+        const std::string log = Log();
+        const std::size_t refused = log.find(fmt::format("AddressManager cannot load the bundle {}: ", name));
+        ASSERT_NE(refused, std::string::npos) << what << log;
+        EXPECT_NE(log.find("-----Game Quit( ", refused), std::string::npos) << what << log;
+        // The refusal is the one error of the log.
+        std::istringstream lines(log.substr(refused));
+        std::string line;
+        std::getline(lines, line);
+        while (std::getline(lines, line))
+            EXPECT_THAT(line, testing::Not(testing::AnyOf(testing::HasSubstr("[Error]"),
+                                                          testing::HasSubstr("[Except]"))))
+                << what;
+    }
+}
+
 /// Every bundle that the served catalog names, and whether the catalog calls it optional: whether the field
 /// plays on without it.
 std::vector<std::pair<std::string, bool>> CatalogBundles(const std::string& catalogText)
@@ -585,15 +681,22 @@ TEST_F(StartupTest,
                 fetched->Release();
                 return true;
             });
-            auto schooled = std::make_shared<bool>(!Gpu::CanCompute());
-            ThenWaitFor([&, schooled] {
-                *schooled = *schooled || m_Frames % 20 != 0 ||
-                            Log().find("FieldSchoolSystem swims") != std::string::npos;
-                return *schooled;
+            // The school that swims on the graphics device swims where the device runs compute shaders, which
+            // is known once the window is open; elsewhere there is nothing to wait for, and the case says so.
+            // The log is read every 20 frames only, since reading it takes long.
+            std::optional<bool> computes;
+            ThenWaitFor([&] {
+                computes = Gpu::CanCompute();
+                return !*computes ||
+                       (m_Frames % 20 == 0 && Log().find("FieldSchoolSystem swims") != std::string::npos);
             });
 
             EXPECT_EQ(Run({"--control-url", server.Url("/"), "--field"}, 3000, false), 0) << what;
-            EXPECT_TRUE(Finished()) << what << ": the field is whole" << Log();
+            EXPECT_TRUE(Finished()) << what << ": the field is whole and the school swims" << Log();
+            if (computes == false)
+                std::cout << what
+                          << ": the graphics device runs no compute shaders, so nothing checks the school "
+                             "that swims on it\n";
             const std::string log = Log();
             const std::string line = fmt::format("Cannot download {}: {}", server.Url(bundle), reason);
             int asked = 0;
@@ -609,6 +712,8 @@ TEST_F(StartupTest,
                                                        name, line)),
                           1u)
                     << what << log;
+                // That line alone names the refusal.
+                EXPECT_EQ(Occurrences(log, line), 1u) << what << log;
                 EXPECT_EQ(asked, 1) << what << ": a refused optional bundle is not asked for again";
             }
             else

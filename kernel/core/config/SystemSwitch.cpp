@@ -65,39 +65,26 @@ void ApplyLine(Switches& switches, std::string_view line)
         switches.upgradeMode = ConvertUpgradeMode(*upgrade);
 }
 
-/// What a line of the cache copy gives, beside letter case and blanks, which the reading folds.
-enum class SwitchLine
-{
-    /// A switch, as the writer writes it.
-    Written,
-    /// A switch in a word that the reading takes but the writer replaces, such as "yes" for "true".
-    Replaced,
-    /// No switch.
-    Damaged,
-};
-
-SwitchLine FormOf(std::string_view line)
+/// Whether a line of the cache copy gives a switch in a value that the reading takes: a bool in any of the
+/// words that it reads (the save writes each back as "true" or "false"), a hide mode or an upgrade mode as it
+/// is written, beside letter case and blanks, which the reading folds.
+bool GivesSwitch(std::string_view line)
 {
     constexpr std::string_view boolKeys[] = {"releasemode:", "localmode:", "hybridmode:", "autoupgradepack:"};
-    constexpr std::string_view writtenWords[] = {"true", "false"};
-    constexpr std::string_view replacedWords[] = {"yes", "no", "1", "0"};
-    const auto form = [](bool written, bool replaced) {
-        return written ? SwitchLine::Written : replaced ? SwitchLine::Replaced : SwitchLine::Damaged;
-    };
+    constexpr std::string_view boolWords[] = {"true", "false", "yes", "no", "1", "0"};
     for (const std::string_view key : boolKeys)
         if (const auto value = ValueOf(line, key))
-            return form(std::ranges::count(writtenWords, *value) > 0,
-                        std::ranges::count(replacedWords, *value) > 0);
+            return std::ranges::count(boolWords, *value) > 0;
     if (const auto log = ValueOf(line, "logmode:"))
-        return form(LogManager::ConvertHideMode(LogManager::ConvertHideMode(*log)) == *log, false);
+        return LogManager::ConvertHideMode(LogManager::ConvertHideMode(*log)) == *log;
     if (const auto upgrade = ValueOf(line, UpgradeModeKey))
-        return form(FindUpgradeMode(*upgrade).has_value(), false);
-    return SwitchLine::Damaged;
+        return FindUpgradeMode(*upgrade).has_value();
+    return false;
 }
 
 /// Applies the switches that the cache copy gives. A line that gives none leaves the switch that it stands
-/// for as the built-in text set it; the file is named once, with the first line that gives no switch or gives
-/// one in a word that the next save replaces, and the count of such lines.
+/// for as the built-in text set it; the file is named once, with the first line that gives no switch and the
+/// count of such lines.
 bool LoadCacheCopy(const std::string& filename)
 {
     std::string text;
@@ -118,18 +105,16 @@ bool LoadCacheCopy(const std::string& filename)
     const std::vector<std::string> lines = Split(text, '\n');
     for (int number = 1; const std::string& line : lines)
     {
-        const SwitchLine form = FormOf(line);
-        if (form != SwitchLine::Damaged)
+        if (GivesSwitch(line))
             SystemSwitch::FillSwitch(line);
-        if (form != SwitchLine::Written && !Trim(line).empty() && damaged++ == 0)
+        else if (!Trim(line).empty() && damaged++ == 0)
             firstDamaged = number;
         ++number;
     }
     if (damaged > 0)
         LogManager::Warning(fmt::format(
-            "SystemSwitch cache switch file( {0} ) is damaged: {1} of its {2} lines "
-            "give no switch or one in a word that is written back otherwise, the first is line {3}; "
-            "the built-in value stands for each switch that it does not give",
+            "SystemSwitch cache switch file( {0} ) is damaged: {1} of its {2} lines give no switch, the "
+            "first is line {3}; the built-in value stands for each switch that it does not give",
             filename, damaged, lines.size(), firstDamaged));
     LogManager::FormatInfo("SystemSwitch load cache switch file( {0} )", filename);
     return true;

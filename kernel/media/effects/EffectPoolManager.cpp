@@ -126,12 +126,13 @@ void EffectPoolManager::Install()
             [self, address](Ref<DataAsset> asset, const AssetHandle<DataAsset>& handle) {
                 const std::shared_ptr<EffectPoolManagerSO> pools =
                     asset ? asset->Get<EffectPoolManagerSO>() : nullptr;
-                // Without its pools every effect is missing: that is said once, here.
-                if (!pools)
+                // Without its pools every effect is missing: that is said once, here, unless it is the
+                // refusal of a bundle that play goes on without, which the address manager has named.
+                if (pools && self)
+                    self->Build(*pools);
+                else if (!pools && (asset || !AddressManager::IsNamedRefusal(handle.Error())))
                     LogManager::Warning(fmt::format("EffectPoolManager has no effect pools: {}: {}", address,
                                                     asset ? std::string("no pool list") : handle.Error()));
-                else if (self)
-                    self->Build(*pools);
                 handle.Release();
             }));
 }

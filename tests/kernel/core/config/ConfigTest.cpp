@@ -130,7 +130,8 @@ TEST_F(ConfigTest, ADamagedSwitchCopyFallsBackToTheBuiltInValuesAndIsNamedOnce)
     std::string noise(600, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i)
         noise[i] = static_cast<char>((i * 2654435761u) >> 13);
-    // What is named: how many lines give no switch, or give one in a word that the save replaces.
+    // What is named: how many lines give no switch. A bool in any word that the reading takes is no damage,
+    // though the save writes it back as "true" or "false".
     const struct
     {
         std::string copy;
@@ -149,12 +150,15 @@ TEST_F(ConfigTest, ADamagedSwitchCopyFallsBackToTheBuiltInValuesAndIsNamedOnce)
         {"localmode: YES\r\n\nUpgradeMode:Online\n",
          "ReleaseMode:true\nLocalMode:true\nHybridMode:true\nAutoUpgradePack:false\nLogMode:hideinfo\n"
          "UpgradeMode:online",
-         "is damaged: 1 of its 4 lines"},
+         ""},
         {"HybridMode:no\nReleaseMode:0\nAutoUpgradePack:1\nLogMode:hidewarning",
          "ReleaseMode:false\nLocalMode:false\nHybridMode:false\nAutoUpgradePack:true\nLogMode:hidewarning\n"
          "UpgradeMode:middle",
-         "is damaged: 3 of its 4 lines give no switch or one in a word that is written back otherwise, the "
-         "first is line 1"},
+         ""},
+        {"HybridMode:yes\nReleaseMode:0\nLocalMode:sure\nAutoUpgradePack:1",
+         "ReleaseMode:false\nLocalMode:false\nHybridMode:true\nAutoUpgradePack:true\nLogMode:hideinfo\n"
+         "UpgradeMode:middle",
+         "is damaged: 1 of its 4 lines give no switch, the first is line 3"},
         {"ReleaseMode:false\nLocalMode:TRUE\n  HybridMode:false \nUpgradeMode:data\nLogMode:HideInfo", "",
          ""},
     };
