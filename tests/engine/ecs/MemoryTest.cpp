@@ -238,6 +238,10 @@ TEST(EntityMemoryTest, LanesThatRecordNothingLaterGiveBackTheRoomOfTheirBurst)
         commands.Playback(entities);
     };
 
+    // The pool's recordings may still hold the room of earlier bursts of this process; the one that the
+    // buffers here draw is brought to what quiet uses keep first, as the quiet buffers after the burst do.
+    for (int quiet = 0; quiet < 50; ++quiet)
+        quietBuffer(quiet);
     // What a recording holds for a buffer of one command on this thread, before any burst.
     const long before = bytesInUse;
     quietBuffer(0);
