@@ -349,7 +349,8 @@ private:
     std::string WhyNotDealt(const Client& dealer, std::uint32_t target, const Dealt& dealt) const;
     /// Whether a bullet id was granted to the player's share.
     bool Granted(std::uint32_t player, std::uint32_t bulletID) const;
-    /// Why the player could not have delivered that ore, empty when it could, and the minecart that did.
+    /// Why the player could not have delivered that ore, empty when it could; and the minecart that did, left
+    /// null when none could.
     std::string WhyNotDelivered(const Client& sender, const msg::OreIncrease_C2S& report, Owned*& minecart);
     /// Whether a player's report of where it stands is believable, and takes it; also minds the flags at
     /// which it stands.

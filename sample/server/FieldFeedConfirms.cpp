@@ -53,7 +53,8 @@ std::string FieldFeed::WhyNotDelivered(const Client& sender, const msg::OreIncre
 void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease_C2S& report)
 {
     Owned* minecart = nullptr;
-    if (const std::string why = WhyNotDelivered(sender, report, minecart); !why.empty())
+    const std::string why = WhyNotDelivered(sender, report, minecart);
+    if (minecart == nullptr)
     {
         Refuse(client, "an ore delivery", why);
         return;
