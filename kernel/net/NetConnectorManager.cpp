@@ -412,8 +412,9 @@ void NetConnectorManager::SendBytes(int uniqueID, int netProtocol, const NetByte
         if (!connector.IsConnected())
         {
             if (FirstUnsent(connector, SizeOf(data)))
-                LogManager::FormatWarning("Offline( {0} ) SendBytes( {1} ) =>> {2}", uniqueID, netProtocol,
-                                          SizeOf(data));
+                LogManager::Warning(fmt::format("Offline( {0} ) SendBytes( {1} ) =>> {2}", uniqueID,
+                                                netProtocol, SizeOf(data)),
+                                    false);
             return;
         }
         if (!Filtered(netProtocol))
@@ -429,8 +430,9 @@ void NetConnectorManager::SendBytes(int uniqueID, const std::string& message, co
         if (!connector.IsConnected())
         {
             if (FirstUnsent(connector, SizeOf(data)))
-                LogManager::FormatWarning("Offline( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message,
-                                          SizeOf(data));
+                LogManager::Warning(
+                    fmt::format("Offline( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message, SizeOf(data)),
+                    false);
             return;
         }
         LogManager::FormatInfo("Network( {0} ) SendBytesM( {1} ) =>> {2}", uniqueID, message, SizeOf(data));
@@ -444,8 +446,9 @@ void NetConnectorManager::SendText(int uniqueID, int netProtocol, const std::str
         if (!connector.IsConnected())
         {
             if (FirstUnsent(connector, json.size()))
-                LogManager::FormatWarning("Offline( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol,
-                                          json);
+                LogManager::Warning(
+                    fmt::format("Offline( {0} ) SendText( {1} ) =>> {2}", uniqueID, netProtocol, json),
+                    false);
             return;
         }
         if (!Filtered(netProtocol))
@@ -460,7 +463,8 @@ void NetConnectorManager::SendText(int uniqueID, const std::string& message, con
         if (!connector.IsConnected())
         {
             if (FirstUnsent(connector, json.size()))
-                LogManager::FormatWarning("Offline( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json);
+                LogManager::Warning(
+                    fmt::format("Offline( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json), false);
             return;
         }
         LogManager::FormatInfo("Network( {0} ) SendTextM( {1} ) =>> {2}", uniqueID, message, json);
