@@ -815,7 +815,8 @@ protected:
         const Engine::Vector3 at = Place(target);
         const std::uint32_t player = m_Feed.PlayerOf(client);
         Send(client, msg::ID_SyncTransforms_C2S, Report(player, at.x + 1.0f, 0.0f, at.z));
-        for (float dealt = 0.0f; dealt < static_cast<float>(health); dealt += mc_Bullet)
+        const int hits = static_cast<int>(std::ceil(static_cast<float>(health) / mc_Bullet));
+        for (int hit = 0; hit < hits; ++hit)
             Send(client, msg::ID_SyncBulletHit_C2S, Hit(player, target, mc_Bullet));
     }
 
