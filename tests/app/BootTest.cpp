@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <netinet/in.h>
 #include <optional>
 #include <poll.h>
@@ -64,6 +65,25 @@ constexpr char mc_Started[] = "VSC=0 FR=60";
 class BootTest : public testing::Test
 {
 protected:
+    /// An X server of `screen` whose number stands in display.txt, or none when it does not come up. The
+    /// number comes on a descriptor of its own, apart from what the server writes to the terminal.
+    std::unique_ptr<ChildProcess> StartDisplay(std::string_view screen)
+    {
+        auto display = std::make_unique<ChildProcess>(
+            std::vector<std::string>{
+                "/bin/sh", "-c",
+                fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 {} 3>'{}'", screen,
+                            m_Folder.Path("display.txt"))},
+            m_Folder.Path("xvfb.txt"));
+        if (WaitUntil([&] {
+                return fs::exists(m_Folder.Path("display.txt")) &&
+                       m_Folder.Read("display.txt").find('\n') != std::string::npos;
+            }))
+            return display;
+        ADD_FAILURE() << m_Folder.Read("xvfb.txt");
+        return nullptr;
+    }
+
     /// `alter` may change the module's files before they are packed.
     void Pack(const std::function<void(const fs::path&)>& alter = {})
     {
@@ -458,17 +478,8 @@ private:
 
 TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimesAndNamedForWhatItDid)
 {
-    // The display's number comes on a descriptor of its own, apart from what the server writes to the
-    // terminal.
-    ChildProcess real(
-        {"/bin/sh", "-c",
-         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 800x1000x24 3>'{}'",
-                     m_Folder.Path("display.txt"))},
-        m_Folder.Path("xvfb.txt"));
-    ASSERT_TRUE(WaitUntil([&] {
-        return fs::exists(m_Folder.Path("display.txt")) &&
-               m_Folder.Read("display.txt").find('\n') != std::string::npos;
-    })) << m_Folder.Read("xvfb.txt");
+    const std::unique_ptr<ChildProcess> real = StartDisplay("800x1000x24");
+    ASSERT_TRUE(real);
     const int number = std::stoi(std::string(Trim(m_Folder.Read("display.txt"))));
     // The first connection is the program's own question whether the display answers; each one turned away
     // after it is a failed start of the window system. Three tries are made, a second apart.
@@ -516,23 +527,14 @@ TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimes
 
 TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)
 {
-    // The display's number comes on a descriptor of its own, apart from what the server writes to the
-    // terminal.
-    ChildProcess display(
-        {"/bin/sh", "-c",
-         fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 1366x768x24 3>'{}'",
-                     m_Folder.Path("display.txt"))},
-        m_Folder.Path("xvfb.txt"));
-    ASSERT_TRUE(WaitUntil([&] {
-        return fs::exists(m_Folder.Path("display.txt")) &&
-               m_Folder.Read("display.txt").find('\n') != std::string::npos;
-    })) << m_Folder.Read("xvfb.txt");
+    const std::unique_ptr<ChildProcess> display = StartDisplay("1366x768x24");
+    ASSERT_TRUE(display);
     const std::string name = ":" + std::string(Trim(m_Folder.Read("display.txt")));
     Run(fmt::format(
         "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY={} {}SDL_AUDIODRIVER=dummy '{}' --home '{}' "
         "--local --size 540x960 --frames 30 > '{}' 2>&1",
         name, mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"), m_Folder.Path("output.txt")));
-    display.Stop();
+    display->Stop();
     const std::string output = m_Folder.Read("output.txt");
     EXPECT_THAT(output,
                 testing::HasSubstr("The window is 432x768 on the display, smaller than the 540x960 asked "

@@ -50,16 +50,6 @@ struct RolesSOConfig : DataSOConfigBase<RolesSOData>
     ORVANE_TYPE(RolesSOConfig, DataSOConfigBase)
 };
 
-enum class DressUseType
-{
-    Unknown = -1,
-    Universal = 0,
-    Common = 1,
-    BlindBox = 2,
-    Script = 3,
-};
-ORVANE_ENUM(DressUseType, Unknown, Universal, Common, BlindBox, Script)
-
 /// A piece of clothing.
 struct dress_tbdressSOData : DataSOBase
 {
