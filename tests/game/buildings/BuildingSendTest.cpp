@@ -11,6 +11,7 @@
 #include "kernel/core/runtime/PauseState.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/ReportBudget.h"
+#include "tests/game/ecs/MoveEntity.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
 #include <cmath>
@@ -35,13 +36,6 @@ protected:
         BaseManager::Born(Entities(), entity);
         BaseManager::BornTransform(Entities(), entity, position, Quaternion(1, 0, 0, 0), 1.0f);
         return entity;
-    }
-
-    static void Move(Entity entity, const Vector3& position)
-    {
-        Entities().Get<LocalTransform>(entity).position = position;
-        Entities().Get<LocalToWorld>(entity) =
-            LocalToWorld{Entities().Get<LocalTransform>(entity).ToMatrix()};
     }
 
     /// A turret of team 1 at the origin that sees team 2 within `viewRadius`; of configuration 0 the
@@ -84,7 +78,7 @@ TEST_F(BuildingSendTest, TheServerHearsOfEntersAndExitsButNotOfStays)
     const Entity walker = Unit(2, 30, Vector3(5.0f, 0.0f, 0.0f));
     for (int frame = 0; frame < 3; ++frame)
         MainLoop::Step(1.0 / 60.0);
-    Move(walker, Vector3(9.0f, 0.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(9.0f, 0.0f, 0.0f));
 
     PauseState::SetApplicationPause(true);
     for (int frame = 0; frame < 3; ++frame)
@@ -135,7 +129,7 @@ TEST_F(BuildingSendTest,
                 if (random.NextUInt() % 2 == 0)
                     continue;
                 inside[index] = !inside[index];
-                Move(crowd[index], place(index, inside[index]));
+                MoveEntity(Entities(), crowd[index], place(index, inside[index]));
                 ++changes;
             }
             step(pace);
@@ -145,7 +139,7 @@ TEST_F(BuildingSendTest,
     for (std::size_t index = 0; index < mc_Crowd; ++index)
     {
         inside[index] = index % 3 == 0;
-        Move(crowd[index], place(index, inside[index]));
+        MoveEntity(Entities(), crowd[index], place(index, inside[index]));
     }
     const int drainFrames =
         static_cast<int>(static_cast<double>(mc_Crowd) / BuildingReportPacer::mc_PerSecond) + 10;

@@ -12,6 +12,7 @@
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/MoveEntity.h"
 #include "tests/support/ConsoleCapture.h"
 
 #include <cmath>
@@ -94,13 +95,6 @@ protected:
         return entity;
     }
 
-    static void Move(Entity entity, const Vector3& position)
-    {
-        Entities().Get<LocalTransform>(entity).position = position;
-        Entities().Get<LocalToWorld>(entity) =
-            LocalToWorld{Entities().Get<LocalTransform>(entity).ToMatrix()};
-    }
-
     /// The events raised by the frame.
     std::vector<Raised> Step(double seconds = 1.0 / 60.0)
     {
@@ -136,10 +130,10 @@ TEST_F(FlagTest, APlayerWhoWalksInOccupiesTheFlagUntilItCloses)
     const Entity walker = Player(5, Vector3(6.0f, 0.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty());
 
-    Move(walker, Vector3(2.0f, 0.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(2.0f, 0.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty()) << "the event waits in the mailbox for a frame";
     EXPECT_THAT(Step(), ElementsAre(Raised{true, 7, 5}));
-    Move(walker, Vector3(1.0f, 1.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(1.0f, 1.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty()) << "moving inside is a stay";
 
     FlagManager::ChangeFlag(7, 1);
@@ -152,7 +146,7 @@ TEST_F(FlagTest, APlayerWhoWalksInOccupiesTheFlagUntilItCloses)
                                                   Entities().Singleton<FlagRemoveBufElement>()->end()),
                 ElementsAre(testing::Field(&FlagRemoveBufElement::uniqueID, 7u)));
     const Entity flag = FlagOf(7);
-    Move(walker, Vector3(0.5f, 0.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(0.5f, 0.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty());
     EXPECT_TRUE(Entities().IsEnabled<RemoveTag>(flag));
     EXPECT_TRUE(Entities().Singleton<FlagRemoveBufElement>()->empty());
@@ -229,13 +223,13 @@ TEST_F(FlagTest, StepsWithoutTimeOrCandidatesKeepTheLastComputedStep)
     Step();
     EXPECT_THAT(Step(), ElementsAre(Raised{true, 7, 5}));
 
-    Move(walker, Vector3(9.0f, 0.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(9.0f, 0.0f, 0.0f));
     Step(0.0);
     EXPECT_THAT(Step(0.0), IsEmpty()) << "a step without time computes nothing";
     EXPECT_THAT(Step(), IsEmpty());
     EXPECT_THAT(Step(), ElementsAre(Raised{false, 7, 5})) << "compared with the last computed step";
 
-    Move(walker, Vector3(1.0f, 0.0f, 0.0f));
+    MoveEntity(Entities(), walker, Vector3(1.0f, 0.0f, 0.0f));
     Step();
     EXPECT_THAT(Step(), ElementsAre(Raised{true, 7, 5}));
     Entities().SetEnabled<DieTag>(walker, true);

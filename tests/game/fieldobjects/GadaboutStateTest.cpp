@@ -11,6 +11,7 @@
 #include "game/ground/targets/TargetComponent.h"
 #include "game/ground/targets/TargetComponents.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/MoveEntity.h"
 
 namespace Orvane::Tests
 {
@@ -72,13 +73,6 @@ protected:
         return entity;
     }
 
-    static void Move(Entity entity, const Vector3& position)
-    {
-        Entities().Get<LocalTransform>(entity).position = position;
-        Entities().Get<LocalToWorld>(entity) =
-            LocalToWorld{Entities().Get<LocalTransform>(entity).ToMatrix()};
-    }
-
     static State StateOf(Entity entity)
     {
         return static_cast<State>(Entities().Get<StateControlComponent>(entity).currentState);
@@ -109,10 +103,10 @@ TEST_F(GadaboutStateTest, WandersChasesStandsAndGivesUpByItsDistances)
     EXPECT_EQ(Entities().Get<BulletTargetComponent>(monster).target, opponent);
     EXPECT_EQ(Entities().Get<PathRequestComponent>(monster).endPos, Vector3(4.0f, 0.0f, 0.0f));
 
-    Move(opponent, Vector3(0.5f, 3.0f, 0.0f));
+    MoveEntity(Entities(), opponent, Vector3(0.5f, 3.0f, 0.0f));
     Frame();
     EXPECT_FALSE(Movable(monster)) << "inside the attack distance it stands; the other axis does not count";
-    Move(opponent, Vector3(8.0f, 0.0f, 0.0f));
+    MoveEntity(Entities(), opponent, Vector3(8.0f, 0.0f, 0.0f));
     Frame();
     EXPECT_TRUE(Movable(monster));
     EXPECT_EQ(StateOf(monster), State::Chase);
