@@ -47,8 +47,8 @@ game_cases=(
     "pass|game/combat/PlantedComponents.h:game/combat/DieComponents.h|"
     "pass|game/combat/PlantedComponents.h:kernel/world/GridOccupation.h|"
     "pass|game/buildings/Planted.cpp:game/weapons/WeaponOwner.h|"
-    "pass|game/tool/editor/Planted.cpp:game/summon/SummonManager.h|"
-    "pass|game/root/groups/Planted.cpp:game/tool/editor/ToolDragSystem.h|"
+    "pass|game/root/editor/Planted.cpp:game/root/summon/SummonManager.h|"
+    "pass|game/root/groups/Planted.cpp:game/root/editor/ToolDragSystem.h|"
     "fail|game/ground/combat/PlantedComponents.h:game/combat/HealthManager.h|plain data includes only"
     "fail|game/combat/PlantedComponents.h:kernel/world/ObstacleManager.h|plain data includes only"
     "fail|game/draw/PlantedTag.h:game/data/BuildingSOConfig.h|plain data includes only"
@@ -59,8 +59,8 @@ game_cases=(
     "fail|game/ground/Planted.h:game/data/BuildingSOConfig.h|stands above it on the ground floor"
     "fail|game/weapons/Planted.cpp:game/buildings/BuildingManager.h|stands above it on the scene objects floor"
     "fail|game/traps/Planted.cpp:game/buildings/BuildingSystems.h|features floor must not include"
-    "fail|game/summon/Planted.cpp:game/tool/editor/ToolMapManager.h|stands above it on the root floor"
-    "fail|game/root/creators/Planted.cpp:game/summon/SummonManager.h|stands above it on the root floor"
+    "fail|game/root/summon/Planted.cpp:game/root/editor/ToolMapManager.h|stands above it on the root floor"
+    "fail|game/root/creators/Planted.cpp:game/root/summon/SummonManager.h|stands above it on the root floor"
 )
 
 failures=0
