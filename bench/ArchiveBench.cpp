@@ -1,5 +1,5 @@
 #include "engine/base/Device.h"
-#include "game/tool/editor/BuildingDatabase.h"
+#include "game/root/editor/BuildingDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/io/FileUtils.h"
 #include "kernel/core/log/LogManager.h"

@@ -42,7 +42,7 @@
 #include "game/movement/SpeedManager.h"
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
-#include "game/summon/SummonManager.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/sync/EntityTransformManager.h"
 #include "game/traps/TrapComponents.h"
 #include "kernel/boot/DriverAssistant.h"

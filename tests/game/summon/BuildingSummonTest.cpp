@@ -17,7 +17,7 @@
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/input/InputComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
-#include "game/summon/SummonManager.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/tool/ToolComponents.h"
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GridSOConfig.h"

@@ -27,7 +27,7 @@
 #include "game/ground/targets/TargetComponent.h"
 #include "game/ground/targets/TargetComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
-#include "game/summon/SummonManager.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/targets/TargetManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
 #include "kernel/data/tables/GridSOConfig.h"

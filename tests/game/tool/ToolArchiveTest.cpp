@@ -1,7 +1,7 @@
 #include "game/buildings/BuildingIDGenerator.h"
+#include "game/root/editor/BuildingDatabase.h"
 #include "game/tool/ArchiveItems.h"
 #include "game/tool/ToolArchives.h"
-#include "game/tool/editor/BuildingDatabase.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/io/FileUtils.h"

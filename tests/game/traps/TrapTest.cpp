@@ -9,7 +9,7 @@
 #include "game/ground/InfluenceComponents.h"
 #include "game/ground/StaticComponents.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
-#include "game/summon/SummonManager.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/traps/TrapBehaviors.h"
 #include "game/traps/TrapManager.h"
 #include "game/traps/TrapSystems.h"

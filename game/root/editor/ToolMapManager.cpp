@@ -1,4 +1,4 @@
-#include "game/tool/editor/ToolMapManager.h"
+#include "game/root/editor/ToolMapManager.h"
 
 #include "engine/ecs/World.h"
 #include "game/combat/FlickerManager.h"
@@ -7,8 +7,8 @@
 #include "game/ground/IdentityComponents.h"
 #include "game/movement/OscillationManager.h"
 #include "game/movement/SpeedManager.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/scene/SceneMapFactory.h"
-#include "game/summon/SummonManager.h"
 #include "game/tool/ToolComponents.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"

@@ -1,4 +1,4 @@
-#include "game/summon/SummonManager.h"
+#include "game/root/summon/SummonManager.h"
 
 #include "engine/ecs/Transforms.h"
 #include "engine/math/Matrix.h"

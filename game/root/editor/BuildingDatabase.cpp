@@ -1,4 +1,4 @@
-#include "game/tool/editor/BuildingDatabase.h"
+#include "game/root/editor/BuildingDatabase.h"
 
 #include "engine/base/Text.h"
 #include "game/buildings/BuildingIDGenerator.h"

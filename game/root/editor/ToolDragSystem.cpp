@@ -1,4 +1,4 @@
-#include "game/tool/editor/ToolDragSystem.h"
+#include "game/root/editor/ToolDragSystem.h"
 
 #include "game/grid/GridUtils.h"
 #include "kernel/events/EventDispatcher.h"

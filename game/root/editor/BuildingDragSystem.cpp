@@ -1,4 +1,4 @@
-#include "game/tool/editor/BuildingDragSystem.h"
+#include "game/root/editor/BuildingDragSystem.h"
 
 namespace Orvane
 {

@@ -1,6 +1,6 @@
 #include "game/ground/GameGroups.h"
-#include "game/tool/editor/BuildingDragSystem.h"
-#include "game/tool/editor/ToolDragSystem.h"
+#include "game/root/editor/BuildingDragSystem.h"
+#include "game/root/editor/ToolDragSystem.h"
 #include "kernel/world/ecs/GroupRuns.h"
 
 namespace Orvane

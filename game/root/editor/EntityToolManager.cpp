@@ -1,4 +1,4 @@
-#include "game/tool/editor/EntityToolManager.h"
+#include "game/root/editor/EntityToolManager.h"
 
 #include "game/core/access/EntityCommonSystem.h"
 #include "game/core/lifecycle/BaseManager.h"
@@ -16,10 +16,10 @@
 #include "game/ground/input/InputComponents.h"
 #include "game/ground/tool/ToolMoveTag.h"
 #include "game/root/creators/EntityNoDrawCreator.h"
+#include "game/root/editor/ToolMapManager.h"
 #include "game/scene/SceneMapFactory.h"
 #include "game/tool/ToolArchives.h"
 #include "game/tool/ToolComponents.h"
-#include "game/tool/editor/ToolMapManager.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/RoutineHost.h"
