@@ -157,7 +157,9 @@ std::string FieldFeed::Deal(const Client& dealer, std::uint32_t target, const De
                                    dealt.source, dealing.targets.size());
             blast = true;
         }
-        if (dealing.blast || blast)
+        // What a blast's id strikes next is a share of the same blast, from as near as a blast reaches.
+        blast = blast || dealing.blast;
+        if (blast)
         {
             if (dealing.blast &&
                 dealing.targets.size() >= static_cast<std::size_t>(FieldBlast::mc_MostTargets))

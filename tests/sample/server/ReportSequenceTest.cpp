@@ -448,6 +448,88 @@ TEST(ReportSequence, NoSequenceOfReportsWithinTheServersBoundsChangesTheMatchMor
     }
 }
 
+TEST(ReportSequence, ABulletIdDealsOnceToEachTargetThatItMayStrikeAndABlastsWithinItsStrengthAndReach)
+{
+    ReportSequenceTest test;
+    // The turrets at (14, 8), (16, 0) and (14, -8), and where the player stands: beside the first two, within
+    // a blast's reach of both, and in the middle of the field, within the blaster's reach of all three alone.
+    std::map<std::pair<int, int>, std::uint32_t> turrets;
+    for (const auto& [turret, at] : test.RedTurretPlaces())
+        turrets[{static_cast<int>(std::round(at.x)), static_cast<int>(std::round(at.z))}] = turret;
+    const auto turretAt = [&](int x, int z) {
+        for (const auto& [place, turret] : turrets)
+            if (std::abs(place.first - x) <= 1 && std::abs(place.second - z) <= 1)
+                return turret;
+        ADD_FAILURE() << "no turret at " << x << ", " << z;
+        return 0u;
+    };
+    const std::uint32_t near = turretAt(14, 8);
+    const std::uint32_t nearToo = turretAt(16, 0);
+    const std::uint32_t far = turretAt(14, -8);
+    const std::uint32_t first = test.Grants().front().first;
+    const std::int32_t team = FieldLayout::TeamOf(test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile));
+    struct Step
+    {
+        const char* name;
+        /// Where the player stands: beside the two turrets, or in the middle.
+        bool beside;
+        std::uint32_t bullet;
+        std::uint32_t target;
+        /// A hit, or a health report of a step of the blaster or of a blast.
+        enum
+        {
+            Hit,
+            Report,
+            BlastReport,
+        } way;
+        std::int32_t amount;
+        /// What the target loses, and whether the others hear of it.
+        std::int32_t loses;
+        bool heard;
+    };
+    const std::vector<Step> steps = {
+        {"a bullet's hit", true, first, near, Step::Hit, 20, 20, true},
+        {"the same hit again", true, first, near, Step::Hit, 20, 0, false},
+        {"the same bullet's health report on the same target: the same blow", true, first, near, Step::Report,
+         20, 0, false},
+        {"the same bullet's health report on another target", true, first, nearToo, Step::Report, 20, 0,
+         false},
+        {"a bullet's hit from the middle", false, first + 1, near, Step::Hit, 20, 20, true},
+        {"the same bullet on another target, beyond a blast's reach", false, first + 1, far, Step::Hit, 20, 0,
+         false},
+        {"a blast's share", true, first + 2, near, Step::BlastReport, 70, 70, false},
+        {"another share of the same blast", true, first + 2, nearToo, Step::BlastReport, 50, 50, false},
+        {"a share past the blast's strength", true, first + 2, far, Step::BlastReport, 1, 0, false},
+        {"a blast's first share", true, first + 3, near, Step::BlastReport, 60, 60, false},
+        {"a share of the same blast from beyond its reach, as small as a bullet's", false, first + 3, nearToo,
+         Step::Hit, 20, 0, false},
+    };
+    bool beside = false;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        if (step.beside != beside)
+        {
+            // Long enough for the player to have run there.
+            test.RunFor(5.0);
+            step.beside ? test.StandAt(15.0f, 4.0f) : test.StandAt(2.0f, 0.0f);
+            beside = step.beside;
+        }
+        const std::int32_t before = test.m_Feed.HealthOf(step.target).value_or(-1);
+        const std::size_t heard = test.HitsHeard();
+        if (step.way == Step::Hit)
+            test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncBulletHit_C2S,
+                      test.Hit(step.bullet, step.target, static_cast<float>(step.amount)));
+        else
+            test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncAdjustHealth_C2S,
+                      ReportSequenceTest::Damage(
+                          step.bullet, step.way == Step::Report ? FieldContent::mc_PlayerBulletUnit : team,
+                          step.target, step.amount));
+        EXPECT_EQ(before - test.m_Feed.HealthOf(step.target).value_or(-1), step.loses);
+        EXPECT_EQ(test.HitsHeard() - heard, step.heard ? 1u : 0u);
+    }
+}
+
 TEST(ReportSequence, HonestPlayIsRefusedNothingThroughStallsBlastsAndAReconnect)
 {
     // The project's own client, as it plays: a shot each 0.25 s, each bullet a new id of its last grant that
