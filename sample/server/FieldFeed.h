@@ -126,8 +126,10 @@ public:
         /// How many a player may send in a second, with a burst. Every kind that reaches the others or the
         /// log has one, which holds across the player's connections: it is the unit's, whoever plays it; the
         /// events of buildings count for each building apart, since a client reports for all of them. None
-        /// only for a request answered to its sender alone, which the port's frame rate bounds, and for the
-        /// moves, which reach the others through their relay, the latest of a unit every `mc_RelayInterval`.
+        /// only for a request answered to its sender alone, which the port's frame rate bounds (a bullet id
+        /// request, which spends the player's share, is held to `mc_GrantRequests` as it is taken, once its
+        /// sender has joined), and for the moves, which reach the others through their relay, the latest of a
+        /// unit every `mc_RelayInterval`.
         std::optional<ReportBudget::Rate> rate;
         /// The entries that a client fills in each list of a report of the kind; a report with more in any of
         /// its lists is refused whole.
