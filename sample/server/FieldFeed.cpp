@@ -46,7 +46,7 @@ FieldFeed::FieldFeed(Settings settings)
         m_BulletShare = static_cast<std::uint32_t>(space / static_cast<std::uint64_t>(units));
         for (int index = 0; index < units; ++index)
             m_NextBulletIDs.push_back(mc_FirstBulletID + static_cast<std::uint32_t>(index) * m_BulletShare);
-        m_RoundShares.assign(static_cast<std::size_t>(units), false);
+        m_Arsenals.resize(static_cast<std::size_t>(units));
     }
     for (int index = 0; index < units; ++index)
     {

@@ -83,6 +83,20 @@ public:
     static constexpr std::uint32_t mc_FirstBulletID = 1'000'000;
     static constexpr std::uint32_t mc_FirstGrant = 1000;
     static constexpr std::uint32_t mc_LargestGrant = 100'000;
+    /// The ids of a player's last grants are its own to use, and those of older grants no longer: the client
+    /// fires from its last grant alone, and the bullets of the one before may still fly.
+    static constexpr std::size_t mc_KeptGrants = 64;
+    /// How often a player may ask for more ids, with a burst. Its client asks as it opens the field and
+    /// once its ids run low, a thousand shots on, and again with each shot until the grant arrives.
+    static constexpr ReportBudget::Rate mc_GrantRequests{.perSecond = 0.1, .burst = 20.0};
+    /// A bullet id deals once to each target that its bullet may strike, by a hit, a health report or both,
+    /// and only while it is among the last ids of its player that dealt: an honest bullet deals within the
+    /// second or so that it flies, long before that many others have.
+    static constexpr std::size_t mc_KeptDealings = 256;
+    /// How late a player's hits may come in one bunch, as the seconds of its weapon's fire that they hold
+    /// beyond the flight of its bullets: a stall of the client's frames, of the network or of the server
+    /// holds its reports up, and they come at once after it.
+    static constexpr double mc_BunchedFire = 3.0;
     /// What the server owns, besides the units, takes unique ids from here.
     static constexpr std::uint32_t mc_FirstOwnedID = 20'001;
     /// The largest damage, heal or ore delivery that one report may carry.
@@ -112,8 +126,10 @@ public:
         /// How many a player may send in a second, with a burst. Every kind that reaches the others or the
         /// log has one, which holds across the player's connections: it is the unit's, whoever plays it; the
         /// events of buildings count for each building apart, since a client reports for all of them. None
-        /// only for a request answered to its sender alone, which the port's frame rate bounds, and for the
-        /// moves, which reach the others through their relay, the latest of a unit every `mc_RelayInterval`.
+        /// only for a request answered to its sender alone, which the port's frame rate bounds (a bullet id
+        /// request, which spends the player's share, is held to `mc_GrantRequests` as it is taken, once its
+        /// sender has joined), and for the moves, which reach the others through their relay, the latest of a
+        /// unit every `mc_RelayInterval`.
         std::optional<ReportBudget::Rate> rate;
         /// The entries that a client fills in each list of a report of the kind; a report with more in any of
         /// its lists is refused whole.
@@ -236,6 +252,47 @@ private:
         double nextAt = 0.0;
     };
 
+    /// A range of bullet ids granted to a player's share, and how many ids the share was granted before it,
+    /// which orders the ids of all its grants however often the share went round.
+    struct Grant
+    {
+        std::uint32_t start = 0;
+        std::uint32_t count = 0;
+        std::uint64_t ordinal = 0;
+    };
+
+    /// What one bullet id dealt: to which targets, each by a hit, a health report or both, and how much in
+    /// all; a blast's id deals to several targets, within its strength.
+    struct Dealing
+    {
+        enum Way : std::uint8_t
+        {
+            ByHit = 1,
+            ByReport = 2,
+        };
+        bool blast = false;
+        float total = 0.0f;
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> targets;
+    };
+
+    /// What a unit's player was granted and dealt lately, and what its weapon and charges may still deal: the
+    /// unit's, whoever plays it, as its report budgets are.
+    struct Arsenal
+    {
+        /// Its last grants, oldest first, at most `mc_KeptGrants` of them; and how many ids it was granted.
+        std::vector<Grant> grants;
+        std::uint64_t granted = 0;
+        /// The ids that dealt, by their order in the grants, at most `mc_KeptDealings` of them; an id before
+        /// `spentBefore` deals no more.
+        std::map<std::uint64_t, Dealing> dealt;
+        std::uint64_t spentBefore = 0;
+        /// When its weapon's fire, and its charges, are whole again: each target struck moves it on by the
+        /// seconds of fire that it costs, from now at the earliest, and nothing is struck that would move it
+        /// further ahead of now than the budget holds.
+        double fireWhole = 0.0;
+        double chargesWhole = 0.0;
+    };
+
     struct Respawn
     {
         double at = 0.0;
@@ -342,13 +399,20 @@ private:
         std::uint32_t source = 0;
         std::optional<std::int32_t> classify;
         float amount = 0.0f;
+        Dealing::Way way = Dealing::ByHit;
     };
     /// Why a player could not have dealt that to the target, empty when it could: its bullet id was granted
     /// to it, the target is of another team and within reach of its weapon, or of its blast, from where the
-    /// server has it, and the amount is within what one bullet of its weapon, or one blast, deals.
-    std::string WhyNotDealt(const Client& dealer, std::uint32_t target, const Dealt& dealt) const;
-    /// Whether a bullet id was granted to the player's share.
-    bool Granted(std::uint32_t player, std::uint32_t bulletID) const;
+    /// server has it, and the amount is within what one bullet of its weapon, or one blast, deals. Over
+    /// time besides: the id deals once to each target, to as many targets as its bullet pierces, or a blast
+    /// strikes within its strength; the player's targets struck come no faster than its weapon fires, and
+    /// its blasts no more often than its charges make them. What it could have dealt is counted; `counts`
+    /// says whether it changes the target's health, which a hit and a health report of one bullet on one
+    /// target change once.
+    std::string Deal(const Client& dealer, std::uint32_t target, const Dealt& dealt, bool& counts);
+    /// The order of a bullet id among all the ids granted to the player's share, when it is of one of the
+    /// player's last grants.
+    std::optional<std::uint64_t> GrantedOrdinal(std::uint32_t player, std::uint32_t bulletID) const;
     /// Why the player could not have delivered that ore, empty when it could; and the minecart that did, left
     /// null when none could.
     std::string WhyNotDelivered(const Client& sender, const msg::OreIncrease_C2S& report, Owned*& minecart);
@@ -421,8 +485,8 @@ private:
     std::uint32_t m_NextOwnedID = mc_FirstOwnedID;
     /// The next bullet id of each unit's share, by unit index, and how many ids a share holds.
     std::vector<std::uint32_t> m_NextBulletIDs;
-    /// Whether each unit's share went round once: every id of it was granted.
-    std::vector<bool> m_RoundShares;
+    /// What each unit's share was granted lately and what its ids dealt, by unit index.
+    std::vector<Arsenal> m_Arsenals;
     std::uint32_t m_BulletShare = 0;
     double m_Now = 0.0;
     double m_NextSend = 0.0;

@@ -20,31 +20,60 @@ namespace Orvane::Sample
 using namespace Engine;
 using namespace FeedShared;
 
+namespace
+{
+
+/// The charges that each batch of items brings, one of which a player may pick up.
+constexpr int ChargesABatch()
+{
+    return static_cast<int>(std::ranges::count(MatchContent::mc_Items, FieldContent::mc_BlastItem));
+}
+
+/// How often a player's charges make a blast, one for each batch of items that it could pick one up from.
+double ChargeSeconds()
+{
+    return ChargesABatch() > 0 ? MatchContent::mc_ItemInterval / ChargesABatch() : 0.0;
+}
+
+/// The blasts that a player may set off at once: a charge in each slot of its knapsack, and those of the
+/// batch that lies on the field.
+int MostCharges()
+{
+    return ChargesABatch() > 0 ? KnapsackSlots() + ChargesABatch() : 0;
+}
+
+} // namespace
+
 std::optional<std::uint32_t> FieldFeed::GrantBulletIDs(std::uint32_t player, std::uint32_t count)
 {
-    if (player == 0 || player > m_NextBulletIDs.size() || count > m_BulletShare)
+    if (player == 0 || player > m_NextBulletIDs.size() || count == 0 || count > m_BulletShare)
         return std::nullopt;
     const std::uint32_t first = mc_FirstBulletID + (player - 1) * m_BulletShare;
     std::uint32_t& next = m_NextBulletIDs[player - 1];
-    // Round again from the start of the share, whose first ids were granted long enough ago.
+    // Round again from the start of the share, whose first ids were granted long enough ago: the grants
+    // that held them are no longer among the last, and their ids no longer count as granted.
     if (next - first > m_BulletShare - count)
-    {
         next = first;
-        m_RoundShares[player - 1] = true;
-    }
     const std::uint32_t start = next;
     next += count;
+    Arsenal& arsenal = m_Arsenals[player - 1];
+    arsenal.grants.push_back({.start = start, .count = count, .ordinal = arsenal.granted});
+    arsenal.granted += count;
+    if (arsenal.grants.size() > mc_KeptGrants)
+        arsenal.grants.erase(arsenal.grants.begin());
     return start;
 }
 
-bool FieldFeed::Granted(std::uint32_t player, std::uint32_t bulletID) const
+std::optional<std::uint64_t> FieldFeed::GrantedOrdinal(std::uint32_t player, std::uint32_t bulletID) const
 {
-    if (player == 0 || player > m_NextBulletIDs.size() || bulletID < mc_FirstBulletID)
-        return false;
-    const std::uint32_t first = mc_FirstBulletID + (player - 1) * m_BulletShare;
-    if (bulletID - first >= m_BulletShare)
-        return false;
-    return m_RoundShares[player - 1] || bulletID < m_NextBulletIDs[player - 1];
+    if (player == 0 || player > m_Arsenals.size())
+        return std::nullopt;
+    // The latest grant that holds it: an id granted again after the share went round is of its new grant.
+    const std::vector<Grant>& grants = m_Arsenals[player - 1].grants;
+    for (auto grant = grants.rbegin(); grant != grants.rend(); ++grant)
+        if (bulletID - grant->start < grant->count)
+            return grant->ordinal + (bulletID - grant->start);
+    return std::nullopt;
 }
 
 std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target, std::optional<float> reach) const
@@ -77,15 +106,24 @@ std::string FieldFeed::WhyNotHit(const Client& hitter, std::uint32_t target, std
     return {};
 }
 
-std::string FieldFeed::WhyNotDealt(const Client& dealer, std::uint32_t target, const Dealt& dealt) const
+std::string FieldFeed::Deal(const Client& dealer, std::uint32_t target, const Dealt& dealt, bool& counts)
 {
-    if (!Granted(dealer.player, dealt.source))
-        return fmt::format("its bullet {} was never granted to user {}", dealt.source, dealer.player);
+    counts = false;
+    const std::optional<std::uint64_t> ordinal = GrantedOrdinal(dealer.player, dealt.source);
+    if (!ordinal)
+        return fmt::format("its bullet {} was never granted to user {}, or only before its last {} grants",
+                           dealt.source, dealer.player, mc_KeptGrants);
+    Arsenal& arsenal = m_Arsenals[dealer.player - 1];
+    if (*ordinal < arsenal.spentBefore)
+        return fmt::format("its bullet {} was fired before the last {} of its player that dealt",
+                           dealt.source, mc_KeptDealings);
     const WeaponMeasure* weapon = MeasureOf(dealer.weapon);
     const float bullet = weapon ? weapon->hit : 0.0f;
     // What dealt it: a bullet of the weapon that the player holds, or the blast of a charge item, which
-    // reports its team as its source. A hit names no source: one beyond what a bullet deals is a blast's.
+    // reports its team as its source. A hit names no source: one beyond what a bullet deals is a blast's, and
+    // so is one of an id whose bullet struck as many targets as it pierces.
     bool blast = dealt.amount > bullet;
+    bool named = false;
     if (dealt.classify)
     {
         const bool step = weapon && std::ranges::find(weapon->units, *dealt.classify) != weapon->units.end();
@@ -93,6 +131,45 @@ std::string FieldFeed::WhyNotDealt(const Client& dealer, std::uint32_t target, c
             return fmt::format("its source {} is no step of weapon {} and no blast of team {}",
                                *dealt.classify, dealer.weapon, FieldLayout::TeamOf(dealer.player));
         blast = !step;
+        named = true;
+    }
+    const auto found = arsenal.dealt.find(*ordinal);
+    if (found != arsenal.dealt.end())
+    {
+        Dealing& dealing = found->second;
+        const auto struck =
+            std::ranges::find(dealing.targets, target, &std::pair<std::uint32_t, std::uint8_t>::first);
+        if (struck != dealing.targets.end())
+        {
+            // A hit and a health report of one bullet on one target are one blow, which counts once.
+            if ((struck->second & dealt.way) != 0)
+                return fmt::format("its bullet {} dealt to {} already", dealt.source, target);
+            struck->second |= dealt.way;
+            return {};
+        }
+        if (dealing.blast && named && !blast)
+            return fmt::format("its bullet {} went off as a blast", dealt.source);
+        const int pierce = weapon ? weapon->pierce : 1;
+        if (!dealing.blast && static_cast<int>(dealing.targets.size()) >= pierce)
+        {
+            if (named && !blast)
+                return fmt::format("its bullet {} struck {} already, as many targets as it pierces",
+                                   dealt.source, dealing.targets.size());
+            blast = true;
+        }
+        // What a blast's id strikes next is a share of the same blast, from as near as a blast reaches.
+        blast = blast || dealing.blast;
+        if (blast)
+        {
+            if (dealing.blast &&
+                dealing.targets.size() >= static_cast<std::size_t>(FieldBlast::mc_MostTargets))
+                return fmt::format("its blast {} struck {} already, as many as a blast strikes", dealt.source,
+                                   dealing.targets.size());
+            // The shares of a blast are whole points, which add up to its strength at most.
+            if (!(dealing.total + dealt.amount < std::floor(MatchContent::mc_BlastStrength) + 1.0f))
+                return fmt::format("its blast {} dealt {:g} already, and a blast deals {:g} in all",
+                                   dealt.source, dealing.total, MatchContent::mc_BlastStrength);
+        }
     }
     if (std::string why =
             WhyNotHit(dealer, target, blast ? std::optional(MatchContent::mc_BlastReach) : std::nullopt);
@@ -104,6 +181,49 @@ std::string FieldFeed::WhyNotDealt(const Client& dealer, std::uint32_t target, c
         return blast ? fmt::format("{:g} is more than a blast deals, {:g}", dealt.amount, most)
                      : fmt::format("{:g} is more than a bullet of weapon {} deals, {:g}", dealt.amount,
                                    dealer.weapon, most);
+
+    // Over time: a new blast spends a charge, and each target that a bullet strikes some of its weapon's
+    // fire.
+    Dealing* dealing = found != arsenal.dealt.end() ? &found->second : nullptr;
+    if (!dealing && arsenal.dealt.size() >= mc_KeptDealings && *ordinal < arsenal.dealt.begin()->first)
+        return fmt::format("its bullet {} was fired before the last {} of its player that dealt",
+                           dealt.source, mc_KeptDealings);
+    const bool newBlast = blast && !(dealing && dealing->blast);
+    if (newBlast)
+    {
+        const double start = std::max(arsenal.chargesWhole, m_Now) + ChargeSeconds();
+        if (MostCharges() == 0 || start - m_Now > ChargeSeconds() * MostCharges())
+            return fmt::format("its player's charges make no more than {} blasts, and one each {:g} s after",
+                               MostCharges(), ChargeSeconds());
+        arsenal.chargesWhole = start;
+        // A bullet of this id that struck before was the blast's first share: its fire is given back.
+        if (dealing && weapon)
+            arsenal.fireWhole -= weapon->dealSeconds * static_cast<double>(dealing->targets.size());
+    }
+    else if (!blast)
+    {
+        const double cost = weapon ? weapon->dealSeconds : 0.0;
+        const double whole = std::max(arsenal.fireWhole, m_Now) + cost;
+        const double room = mc_BunchedFire + (weapon ? weapon->flight : 0.0);
+        if (whole - m_Now > room)
+            return fmt::format("weapon {} strikes a target each {:g} s, and its player's hits came faster",
+                               dealer.weapon, cost);
+        arsenal.fireWhole = whole;
+    }
+    if (!dealing)
+    {
+        dealing = &arsenal.dealt[*ordinal];
+        // The oldest that dealt deal no more: an honest bullet flies for a second or so.
+        if (arsenal.dealt.size() > mc_KeptDealings)
+        {
+            arsenal.spentBefore = arsenal.dealt.begin()->first + 1;
+            arsenal.dealt.erase(arsenal.dealt.begin());
+        }
+    }
+    dealing->blast = dealing->blast || blast;
+    dealing->total += dealt.amount;
+    dealing->targets.emplace_back(target, static_cast<std::uint8_t>(dealt.way));
+    counts = true;
     return {};
 }
 
@@ -304,6 +424,13 @@ void FieldFeed::TakeGrantRequest(int client, const Client& sender, const msg::Ge
         Refuse(client, "a bullet id request", fmt::format("{} ids is out of range", report.idcount()));
         return;
     }
+    // The grants are the unit's, whoever plays it, as its other budgets are.
+    if (!m_Budgets[sender.player].Take(msg::ID_GetBulletIDRange_C2S, 0, mc_GrantRequests, m_Now))
+    {
+        Refuse(client, "a bullet id request",
+               fmt::format("it asks more than {} times a second", mc_GrantRequests.perSecond));
+        return;
+    }
     const std::optional<std::uint32_t> start = GrantBulletIDs(sender.player, report.idcount());
     if (!start)
     {
@@ -342,8 +469,9 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
     // The most that the hit may deal, with a crit wherever it can crit.
     const float most = report.atk() * (1.0f + report.increase()) *
                        (report.crit() > 0.0f ? std::max(report.critdamage(), 1.0f) : 1.0f);
+    bool counts = false;
     if (const std::string why =
-            WhyNotDealt(sender, report.hituniqueid(), {.source = report.verifyid(), .amount = most});
+            Deal(sender, report.hituniqueid(), {.source = report.verifyid(), .amount = most}, counts);
         !why.empty())
     {
         Refuse(client, what, why);
@@ -358,7 +486,7 @@ void FieldFeed::TakeHit(int client, Client& sender, const msg::SyncBulletHit_C2S
     // as it changes.
     const bool player = std::ranges::any_of(
         m_Clients, [&](const auto& entry) { return entry.second.player == report.hituniqueid(); });
-    if (!player)
+    if (!player && counts)
         Hurt(report.hituniqueid(), amount);
     ++m_TakenHits;
     if (m_Settings.log)
@@ -421,12 +549,17 @@ void FieldFeed::TakeAdjustHealth(int client, const Client& sender, const msg::Sy
         // Of anything else the client reports only what its player dealt, as it would report a hit.
         if (change > 0)
             return Refuse(client, what, "the sender heals nothing but its own player");
-        if (const std::string why = WhyNotDealt(sender, dest,
-                                                {.source = data.srcuniqueid(),
-                                                 .classify = data.srcclassifyid(),
-                                                 .amount = static_cast<float>(data.adjustvalue())});
+        bool counts = false;
+        if (const std::string why = Deal(sender, dest,
+                                         {.source = data.srcuniqueid(),
+                                          .classify = data.srcclassifyid(),
+                                          .amount = static_cast<float>(data.adjustvalue()),
+                                          .way = Dealing::ByReport},
+                                         counts);
             !why.empty())
             return Refuse(client, what, why);
+        if (!counts)
+            return;
         Hurt(dest, -change);
         // Logged as the hits are, whose damage it is.
         if (m_Settings.log)

@@ -5,6 +5,7 @@
 #include "game/data/BulletSOConfig.h"
 #include "game/data/MapObjectTables.h"
 #include "kernel/core/json/JsonUtils.h"
+#include "kernel/data/tables/UIGlobalSOConfig.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
@@ -33,6 +34,7 @@ std::string_view MatchBulletTable();
 std::string_view MatchAttributeTable();
 std::string_view MatchMinecartTable();
 std::string_view MatchMineFactoryTable();
+std::string_view MatchUIGlobalTable();
 
 namespace FeedShared
 {
@@ -187,12 +189,18 @@ inline To Relayed(const From& report)
 /// furthest of its steps' bullets, at their speed for as long as the step lets them live, and as far as the
 /// player runs meanwhile, away from where it fired), the most that one of its bullets deals in a hit
 /// (its attack with its increase, doubled by its crit damage where it can crit at all, against every
-/// attribute of the attribute table), and the steps that it fires.
+/// attribute of the attribute table), and the steps that it fires. Also how fast it deals: the seconds of
+/// its fire that each target struck costs, its steps' totals over the bullets that they fire, each bullet
+/// counted once for every target that it may pierce; the most targets that one of its bullets strikes; and
+/// how long the longest lived of its bullets flies.
 struct WeaponMeasure
 {
     float reach = 0.0f;
     float hit = 0.0f;
     std::vector<std::int32_t> units;
+    double dealSeconds = 0.0;
+    int pierce = 1;
+    double flight = 0.0;
 };
 
 /// The largest multiplier of the attribute table: what a hit may deal against the weakest attribute.
@@ -214,6 +222,7 @@ inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
         {
             float speed = 0.0f;
             float hit = 0.0f;
+            int pierce = 1;
         };
         const float multiplier = LargestMultiplier();
         std::map<std::int32_t, Bullet> bullets;
@@ -224,7 +233,8 @@ inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
             const float crit = bullet->crit > 0.0f ? std::max(bullet->critDamage, 1.0f) : 1.0f;
             bullets[bullet->id] = {.speed = bullet->moveSpeed,
                                    .hit = std::max(bullet->atk, 0.0f) *
-                                          (1.0f + std::max(bullet->increase, 0.0f)) * crit * multiplier};
+                                          (1.0f + std::max(bullet->increase, 0.0f)) * crit * multiplier,
+                                   .pierce = std::max(bullet->pierce, 1)};
         }
         std::map<std::int32_t, WeaponMeasure> weapons;
         for (const auto& weapon : JsonUtils::Deserialize<WeaponSOConfig>(MatchWeaponTable()).datas)
@@ -232,9 +242,15 @@ inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
             if (!weapon)
                 continue;
             WeaponMeasure& measure = weapons[weapon->id];
+            // A round of its steps, and the targets that the bullets of a round may strike; a step's delay
+            // is left out, and a faster weapon fires faster, so that no honest round is taken for a fast one.
+            double round = 0.0;
+            double deals = 0.0;
             for (const WeaponUnitModule& unit : weapon->units)
             {
                 measure.units.push_back(unit.unitID);
+                round += std::max(unit.total, 0.0f);
+                measure.flight = std::max(measure.flight, static_cast<double>(unit.duration));
                 for (const WeaponBulletModule& shot : unit.bullets)
                     if (const auto bullet = bullets.find(shot.bulletID); bullet != bullets.end())
                     {
@@ -242,8 +258,11 @@ inline const std::map<std::int32_t, WeaponMeasure>& WeaponMeasures()
                             std::max(measure.reach,
                                      (bullet->second.speed + SampleField::mc_PlayerSpeed) * unit.duration);
                         measure.hit = std::max(measure.hit, bullet->second.hit);
+                        measure.pierce = std::max(measure.pierce, bullet->second.pierce);
+                        deals += std::max<int>(shot.bulletCount, 1) * bullet->second.pierce;
                     }
             }
+            measure.dealSeconds = deals > 0.0 ? round / std::max(weapon->speed, 1.0f) / deals : 0.0;
         }
         return weapons;
     }();
@@ -255,6 +274,17 @@ inline const WeaponMeasure* MeasureOf(std::int32_t weaponID)
 {
     const auto found = WeaponMeasures().find(weaponID);
     return found != WeaponMeasures().end() ? &found->second : nullptr;
+}
+
+/// How many items a player carries at most, each in a slot of its knapsack, by the UI settings' first row.
+inline int KnapsackSlots()
+{
+    static const int slots = [] {
+        const auto rows = JsonUtils::Deserialize<UIGlobalSOConfig>(MatchUIGlobalTable()).datas;
+        const auto first = std::ranges::find_if(rows, [](const auto& row) { return row != nullptr; });
+        return first == rows.end() ? UIGlobalSOData{}.knapsackSlots : std::max((*first)->knapsackSlots, 0);
+    }();
+    return slots;
 }
 
 /// The reach of a weapon; of one that the tables lack, the furthest of them all.

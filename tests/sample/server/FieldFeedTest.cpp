@@ -745,12 +745,18 @@ protected:
         return player == 0 ? 0 : FieldFeed::mc_FirstBulletID + (player - 1) * m_Feed.BulletShare();
     }
 
+    /// A bullet id that the player was granted, of a bullet that has not dealt yet: each bullet deals once.
+    std::uint32_t NextBullet(std::uint32_t player) const
+    {
+        return Bullet(player) + 100 + m_Shots++ % (FieldFeed::mc_FirstGrant - 100);
+    }
+
     /// A hit of a bullet that the user was granted.
     msg::SyncBulletHit_C2S Hit(std::int64_t userID, std::uint32_t target, float atk) const
     {
         msg::SyncBulletHit_C2S hit;
         hit.set_userid(userID);
-        hit.set_verifyid(Bullet(static_cast<std::uint32_t>(userID)) + 77);
+        hit.set_verifyid(NextBullet(static_cast<std::uint32_t>(userID)));
         hit.set_hituniqueid(target);
         hit.set_atk(atk);
         return hit;
@@ -764,7 +770,7 @@ protected:
         message.mutable_data()->set_adjusttype(type);
         message.mutable_data()->set_adjustvalue(value);
         message.mutable_data()->set_destuniqueid(target);
-        message.mutable_data()->set_srcuniqueid(Bullet(from) + 5);
+        message.mutable_data()->set_srcuniqueid(NextBullet(from));
         message.mutable_data()->set_srcclassifyid(Sample::FieldContent::mc_PlayerBulletUnit);
         return message;
     }
@@ -820,6 +826,9 @@ protected:
             Send(client, msg::ID_SyncBulletHit_C2S, Hit(player, target, mc_Bullet));
     }
 
+    /// The bullets that the fixture's hits and health reports used so far.
+    mutable std::uint32_t m_Shots = 0;
+
     /// Where the minecarts unload, by the mine factory table's first row.
     static constexpr Engine::Vector3 mc_Factory = FieldLayout::CellCentre(6, 20);
 
@@ -870,7 +879,7 @@ TEST_F(MatchTest, AHitLowersTheHealthThatTheNextSnapshotCarries)
     const auto relayed = Messages<msg::SyncBulletHit_S2C>(2, msg::ID_SyncBulletHit_S2C);
     ASSERT_EQ(relayed.size(), 1u) << "the other client sees the hit";
     EXPECT_EQ(relayed[0].hituniqueid(), turret);
-    EXPECT_EQ(relayed[0].verifyid(), Bullet(1) + 77);
+    EXPECT_EQ(relayed[0].verifyid(), hit.verifyid());
     EXPECT_TRUE(Messages<msg::SyncBulletHit_S2C>(1, msg::ID_SyncBulletHit_S2C).empty());
 
     RunFor(1.0);
@@ -965,12 +974,15 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
         std::string name;
         NetBytes frame;
         msg::MsgKernelID relayed;
+        /// What passes of a burst, and then each second; a hit's bullet deals once, however often it is sent.
+        int burst = 40;
+        int perSecond = 20;
     };
     const auto frame = [](msg::MsgKernelID id, const auto& message) {
         return NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
     };
     const std::vector<Case> cases = {
-        {"hits", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 2, 1.0f)), msg::ID_SyncBulletHit_S2C},
+        {"hits", frame(msg::ID_SyncBulletHit_C2S, Hit(1, 2, 1.0f)), msg::ID_SyncBulletHit_S2C, 1, 0},
         {"shots", frame(msg::ID_SyncWeaponUnit_C2S, shot), msg::ID_SyncWeaponUnit_S2C},
         {"bullets", frame(msg::ID_SyncBulletUnit_C2S, bullet), msg::ID_SyncBulletUnits_S2C},
         {"hit hints", frame(msg::ID_SyncHitHint_C2S, hint), msg::ID_SyncHitHint_S2C},
@@ -988,10 +1000,10 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
         // A burst passes whole; what comes past it in the same instant is refused, with one line for all.
         for (int report = 0; report < 500; ++report)
             m_Feed.Received(1, *flood.frame);
-        EXPECT_EQ(relayed(), 40);
+        EXPECT_EQ(relayed(), flood.burst);
         EXPECT_EQ(std::ranges::count_if(m_Log,
                                         [](const std::string& line) {
-                                            return line.find("it sends more than") != std::string::npos;
+                                            return line.find("FieldFeed refused") != std::string::npos;
                                         }),
                   1);
         // From then on no more than the rate a second.
@@ -1002,7 +1014,7 @@ TEST_F(MatchTest, AFloodOfAnyKindOfReportReachesTheOthersNoFasterThanItsRateAndI
             for (int report = 0; report < 500; ++report)
                 m_Feed.Received(1, *flood.frame);
         }
-        EXPECT_NEAR(static_cast<double>(relayed()), 60.0, 2.0);
+        EXPECT_NEAR(static_cast<double>(relayed()), 3.0 * flood.perSecond, 2.0);
     }
 }
 
@@ -1490,7 +1502,7 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
     hit.set_critdamage(2.0f);
     msg::SyncBulletHit_S2C hitSeen;
     hitSeen.set_userid(1);
-    hitSeen.set_verifyid(Bullet(1) + 77);
+    hitSeen.set_verifyid(hit.verifyid());
     hitSeen.set_hituniqueid(Turret());
     hitSeen.set_origintype(3);
     hitSeen.set_atk(10.0f);

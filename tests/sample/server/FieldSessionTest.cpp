@@ -251,8 +251,10 @@ TEST(FieldSession, TwoClientsGetTheirPlayersAndTheMatchAndSeeEachOthersMovesAndH
     hit.set_hituniqueid(secondPlayer);
     hit.set_atk(20.0f);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
+    // And another bullet, which strikes a turret: a bullet strikes one target.
     const std::uint32_t turret = TurretOf(*buildings, Sample::FieldLayout::TeamOf(firstPlayer) == 1 ? 2 : 1);
     hit.set_hituniqueid(turret);
+    hit.set_verifyid(firstGrant->idstart() + 1);
     first.Send(msg::ID_SyncBulletHit_C2S, hit);
     const auto heard = second.Await<msg::SyncBulletHit_S2C>(msg::ID_SyncBulletHit_S2C);
     ASSERT_TRUE(heard);
@@ -309,16 +311,17 @@ TEST(FieldSession, AClientThatFindsEveryUnitHeldIsToldSoAndGetsTheFirstUnitThatI
 TEST(FieldSession, EachPlayerIsGrantedBulletIDsFromItsOwnShareWhichTheNextHolderGoesOnWith)
 {
     Lines lines;
-    const auto port = FeedPort(Sample::FieldLayout::mc_DefaultUnits, lines);
+    // Shares small enough for the grants of one burst of requests to go round one.
+    const auto port = FeedPort(10'000, lines);
     auto greedy = std::make_unique<Session>(port->Port());
     const auto first = Join(*greedy);
     ASSERT_TRUE(first);
-    // More than its share: the grants go round it.
-    constexpr int mc_Requests = 250;
+    // More than its share: the grants go round it, as many as a burst of requests is answered.
+    const int mc_Requests = static_cast<int>(Sample::FieldFeed::mc_GrantRequests.burst);
     msg::GetBulletIDRange_C2S request;
     request.set_userid(first->userid());
     request.set_idcount(Sample::FieldFeed::mc_LargestGrant);
-    for (int index = 0; index < mc_Requests; ++index)
+    for (int index = 0; index <= mc_Requests; ++index)
         greedy->Send(msg::ID_GetBulletIDRange_C2S, request);
     std::vector<msg::GetBulletIDRange_S2C> grants;
     for (int index = 0; index < mc_Requests; ++index)
@@ -327,6 +330,8 @@ TEST(FieldSession, EachPlayerIsGrantedBulletIDsFromItsOwnShareWhichTheNextHolder
         ASSERT_TRUE(grant) << index;
         grants.push_back(*grant);
     }
+    EXPECT_TRUE(lines.Contains("refused a bullet id request from client 1: it asks more than"))
+        << "the request past the burst";
 
     Session other(port->Port());
     const auto otherGrant = Join(other);
