@@ -187,7 +187,7 @@ void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
     // A client that is handed a minecart starts it empty, whatever it or the runner before it carried: the
     // server believes the load that it next brings only once it has been at the mine.
     if (runner != minecart.runner)
-        minecart.mined = false;
+        minecart.minedFrom.reset();
     minecart.runner = runner;
     if (!minecart.walker)
         return;
