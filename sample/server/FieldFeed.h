@@ -224,7 +224,11 @@ private:
         /// fills up again as time goes by, up to what it drives in `MatchContent::mc_CartBunchSeconds` and
         /// `MatchContent::mc_CartSlack` besides; and when that was last reckoned.
         float stride = 0.0f;
-        double strideAt = 0.0;
+        std::optional<double> strideAt;
+        /// For a minecart, whether its runner was handed it and has not yet reported it near where the server
+        /// holds it, within a second's drive and `MatchContent::mc_CartSlack`: its reports from elsewhere,
+        /// sent before it heard, are dropped without a refusal.
+        bool placing = false;
         /// For a minecart, when the server last took a load of it, and a load that came sooner than the
         /// minecart could have mined and brought it, which the server takes at `dueAt`.
         std::optional<double> unloadedAt;

@@ -61,9 +61,15 @@ bool FieldFeed::TakeCartStep(int client, std::uint32_t uniqueID, const Vector3& 
     // and a step besides, for their unsteady spacing: a report that it moved further than that since it was
     // last believed is refused, and it is believed again from where it was once it could have got there.
     const float most = speed * MatchContent::mc_CartBunchSeconds + MatchContent::mc_CartSlack;
-    cart.stride = std::min(most, cart.stride + speed * static_cast<float>(m_Now - cart.strideAt));
+    cart.stride = cart.strideAt
+                      ? std::min(most, cart.stride + speed * static_cast<float>(m_Now - *cart.strideAt))
+                      : most;
     cart.strideAt = m_Now;
     const float moved = GroundDistance(drive->position, position);
+    // A client that was handed it puts it where the server holds it once it hears so, and reports it within a
+    // second's drive of there; what it reported from elsewhere before that is dropped.
+    if (cart.placing && !(moved <= speed + MatchContent::mc_CartSlack))
+        return false;
     if (!(moved <= cart.stride))
     {
         Refuse(client, fmt::format("the transform of minecart {}", uniqueID),
@@ -72,6 +78,7 @@ bool FieldFeed::TakeCartStep(int client, std::uint32_t uniqueID, const Vector3& 
         return false;
     }
     cart.stride -= moved;
+    cart.placing = false;
     // A minecart that its runner reports at the mine mines there from then on.
     if (measure && !cart.minedFrom &&
         GroundDistance(position, MinePlace()) <= measure->reach + MatchContent::mc_CartSlack)
