@@ -15,6 +15,7 @@
 #include "kernel/data/DataSOManager.h"
 #include "kernel/data/tables/GlobalSOConfig.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
+#include "sample/module/FieldLayout.h"
 
 namespace Orvane
 {
@@ -80,13 +81,30 @@ void Empty(EntityManager& entities, Entity minecart)
     entities.Set(minecart, cart);
 }
 
-void HandOver(EntityManager& entities, Entity minecart, std::uint32_t uniqueID, std::uint32_t runner)
+/// Puts a minecart where the server holds it, which believes its moves from there on, at the speed of its
+/// level: after a restart, or a stretch that the server drove it, that may be far from where it stands here.
+void Place(EntityManager& entities, Entity minecart, const msg::NetVector3& position)
 {
+    LocalTransform transform = entities.Get<LocalTransform>(minecart);
+    const Vector3 place(position.x(), position.y(), position.z());
+    if (!Sample::FieldLayout::IsNearTheField(place, 0.0f))
+        return LogManager::FormatWarning(
+            "FieldMinecarts ignores a minecart's place off the field ( {0}, {1}, {2} )", place.x, place.y,
+            place.z);
+    transform.position = place;
+    entities.Set(minecart, transform);
+}
+
+void HandOver(EntityManager& entities, Entity minecart, const msg::NetMsgMinecart& handed)
+{
+    const std::uint32_t uniqueID = handed.uniqueid();
+    const std::uint32_t runner = handed.ownerid();
     Empty(entities, minecart);
     const bool follows = entities.Has<TransformAgentTag>(minecart);
     if (PlayerSelfDatabase::IsPlayer(runner))
     {
-        // Run here before, it begins again where it stands, to fill up anew.
+        // It begins again where the server holds it, to fill up anew.
+        Place(entities, minecart, handed.position());
         if (!follows)
         {
             Halt(entities, minecart);
@@ -121,7 +139,7 @@ void FieldMinecarts::Take(const msg::CreateMinecarts_S2C& message)
         if (standing == Entity{})
             *created.add_minecarts() = minecart;
         else
-            HandOver(entities, standing, minecart.uniqueid(), minecart.ownerid());
+            HandOver(entities, standing, minecart);
     }
     if (created.minecarts_size() > 0)
         MineManager::AddMinecarts(&created);

@@ -430,6 +430,7 @@ void FieldFeed::Tick(double seconds)
     for (Walker& roamer : m_Roamers)
         Walk(roamer, deltaTime);
     RelayMoves();
+    UnloadDue();
 
     if (m_Now >= m_NextSend)
     {

@@ -41,7 +41,8 @@ namespace Orvane::Sample
 /// bullet id ranges on request, applies the hits, health and ore that clients report to what it owns, and
 /// sends the health snapshots once a second. What one client reports of its own player and the minecart it
 /// runs, its bullets, hits, traps and buildings reaches the others; weapon shots and changes likewise, and
-/// flag takes, minecart upgrades and factory switches it confirms to all. It keeps who holds each capture
+/// flag takes it confirms to all. It upgrades no minecart and switches no factory: a request of either is
+/// refused, an upgrade answered with an error to its sender. It keeps who holds each capture
 /// flag and tells every joining client who holds each of them; a take that it refuses is answered with the
 /// flag's holder. Each team's minecart runs on one client of that team, the first to
 /// join, and goes on to another of the team when that one leaves; while the team has no client, the server
@@ -231,9 +232,24 @@ private:
         /// told.
         double toldAt = -mc_SendInterval;
         bool handOnWaiting = false;
-        /// For a minecart, whether its runner reported it at the mine since it last unloaded or was handed
-        /// the minecart, which its client then starts empty. A minecart that falls is built anew empty.
-        bool mined = false;
+        /// For a minecart, since when its runner has reported it at the mine, since it last unloaded or was
+        /// handed the minecart, which its client then starts empty; nothing before it got there. A minecart
+        /// that falls is built anew empty.
+        std::optional<double> minedFrom;
+        /// For a minecart, how far its runner may still report it moved at once, which its level's speed
+        /// fills up again as time goes by, up to what it drives in `MatchContent::mc_CartBunchSeconds` and
+        /// `MatchContent::mc_CartSlack` besides; and when that was last reckoned.
+        float stride = 0.0f;
+        std::optional<double> strideAt;
+        /// For a minecart, whether its runner was handed it and has not yet reported it near where the server
+        /// holds it, within a second's drive and `MatchContent::mc_CartSlack`: its reports from elsewhere,
+        /// sent before it heard, are dropped without a refusal.
+        bool placing = false;
+        /// For a minecart, when the server last took a load of it, and a load that came sooner than the
+        /// minecart could have mined and brought it, which the server takes at `dueAt`.
+        std::optional<double> unloadedAt;
+        std::int32_t due = 0;
+        double dueAt = 0.0;
     };
 
     /// A capture flag that a player took.
@@ -416,6 +432,18 @@ private:
     /// Why the player could not have delivered that ore, empty when it could; and the minecart that did, left
     /// null when none could.
     std::string WhyNotDelivered(const Client& sender, const msg::OreIncrease_C2S& report, Owned*& minecart);
+    /// Takes the move of a minecart that its runner reports, when it drove no faster than its level's speed
+    /// since it was last believed, and minds when it came to the mine; false, and refused, when it drove
+    /// faster. Any other unit's move is taken.
+    bool TakeCartStep(int client, std::uint32_t uniqueID, const Engine::Vector3& position);
+    /// Why the sender's field could not have sprung the trap for the target that the report names, empty when
+    /// it could.
+    std::string WhyNotSprung(const Client& sender, const Owned& trap,
+                             const msg::SyncTrapState_C2S& report) const;
+    /// Adds a load of a minecart to its team's ore.
+    void Unload(Owned& minecart, std::int32_t ore, double at);
+    /// Takes the loads that came sooner than their minecarts could have brought them, once they could have.
+    void UnloadDue();
     /// Whether a player's report of where it stands is believable, and takes it; also minds the flags at
     /// which it stands.
     bool TakePlayerStep(int client, Client& mover, const Engine::Vector3& position);

@@ -320,7 +320,7 @@ void FieldFeed::Fall(std::uint32_t uniqueID)
         respawn.walker.reported = false;
         PickWaypoint(respawn.walker);
         respawn.owned.runner = 0;
-        respawn.owned.mined = false;
+        respawn.owned.minedFrom.reset();
         walker.uniqueID = 0;
         walker.reported = false;
     }

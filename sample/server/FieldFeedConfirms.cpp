@@ -3,6 +3,7 @@
 
 #include "sample/server/FieldFeed.h"
 
+#include "game/traps/TrapUtils.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace Orvane::Sample
 {
@@ -38,8 +40,11 @@ std::string FieldFeed::WhyNotDelivered(const Client& sender, const msg::OreIncre
     if (!measure || report.orenumber() > measure->capacity)
         return fmt::format("{} ore is more than minecart {} of level {} carries, {}", report.orenumber(),
                            runs->first, cart.level, measure ? measure->capacity : 0);
-    if (!cart.mined)
+    if (!cart.minedFrom)
         return fmt::format("minecart {} has not been at the mine since its last load", runs->first);
+    if (cart.due > 0)
+        return fmt::format("a load of minecart {} waits already for the time it could have come",
+                           runs->first);
     const Walker* drive = WalkerOf(runs->first);
     const float distance = drive ? GroundDistance(drive->position, FactoryPlace()) : 0.0f;
     const float reach = measure->reach + MatchContent::mc_CartSlack;
@@ -59,25 +64,105 @@ void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease
         Refuse(client, "an ore delivery", why);
         return;
     }
-    minecart->mined = false;
-    const std::int64_t total = m_Ore[static_cast<std::uint8_t>(report.influence())] += report.orenumber();
-    if (m_Settings.log)
-        Note(PeerLine::Ore, fmt::format("FieldFeed took {} ore for team {}, {} in all", report.orenumber(),
-                                        report.influence(), total));
+    // A load takes its mining at the level's rate, from when the minecart came to the mine, and the drive to
+    // the factory at its speed; and after the load before it, the drive back to the mine as well, both by the
+    // straight way between where it mines and where it unloads. A load that comes sooner, as one that waited
+    // in a bunch of reports does, is taken once it could have come.
+    const std::optional<CartMeasure> measure = CartOf(minecart->level);
+    double at = m_Now;
+    if (measure && measure->rate > 0.0f && measure->speed > 0.0f)
+    {
+        const double mining = static_cast<double>(report.orenumber()) / measure->rate;
+        const double drive =
+            std::max(GroundDistance(MinePlace(), FactoryPlace()) - 2.0f * measure->reach, 0.0f) /
+            measure->speed;
+        at = std::max(at, *minecart->minedFrom + mining + drive);
+        if (minecart->unloadedAt)
+            at = std::max(at, *minecart->unloadedAt + mining + 2.0 * drive);
+    }
+    minecart->minedFrom.reset();
+    if (at > m_Now)
+    {
+        minecart->due = report.orenumber();
+        minecart->dueAt = at;
+        return;
+    }
+    Unload(*minecart, report.orenumber(), m_Now);
 }
 
-void FieldFeed::TakeTrapState(int client, const Client& /*sender*/, const msg::SyncTrapState_C2S& report)
+void FieldFeed::Unload(Owned& minecart, std::int32_t ore, double at)
 {
+    minecart.unloadedAt = at;
+    const std::int64_t total = m_Ore[minecart.influence] += ore;
+    if (m_Settings.log)
+        Note(PeerLine::Ore,
+             fmt::format("FieldFeed took {} ore for team {}, {} in all", ore, minecart.influence, total));
+}
+
+void FieldFeed::UnloadDue()
+{
+    for (auto& [uniqueID, owned] : m_Owned)
+    {
+        if (owned.kind != Kind::Minecart || owned.due <= 0 || m_Now < owned.dueAt)
+            continue;
+        Unload(owned, std::exchange(owned.due, 0), owned.dueAt);
+    }
+}
+
+std::string FieldFeed::WhyNotSprung(const Client& sender, const Owned& trap,
+                                    const msg::SyncTrapState_C2S& report) const
+{
+    // The one trap target on a client's field is its own player, and a trap springs on the others' fields
+    // for the target that the report names: a report may name no other.
+    if (report.targetuserid() != sender.player)
+        return fmt::format("it names target {}, and its sender's traps spring for its player {} alone",
+                           report.targetuserid(), sender.player);
+    const std::optional<TrapMeasure> measure = TrapOf(trap.configID);
+    if (!measure)
+        return fmt::format("the trap table has no row {}", trap.configID);
+    const std::uint8_t team = FieldLayout::TeamOf(sender.player);
+    const bool springs = std::ranges::any_of(
+        std::array{TrapTargetStatus::General, TrapTargetStatus::SpyHide, TrapTargetStatus::SpyShow},
+        [&](TrapTargetStatus status) {
+            return TrapUtils::CanTrigger(measure->mode, status, trap.influence, team);
+        });
+    if (!springs)
+        return fmt::format("a trap of team {} does not spring for a player of team {}", trap.influence, team);
+    // From within its radius of where the player could be by now: where it was last believed, and as far
+    // as it runs since, within a slow frame, and a step besides.
+    const Walker* player = UnitOf(sender.player);
+    if (player == nullptr)
+        return "the sender has no player";
+    const double since =
+        sender.lastAt ? std::clamp(m_Now - sender.lastAtTime, 0.0, MatchContent::mc_TrapLagSeconds) : 0.0;
+    const float reach = measure->radius + MatchContent::mc_StepSlack +
+                        MatchContent::mc_FastestPlayer * static_cast<float>(since);
+    const float distance = GroundDistance(player->position, FieldLayout::CellCentre(trap.gridX, trap.gridY));
+    if (!(distance <= reach))
+        return fmt::format("the player is {:.1f} from it, and could be within {:.1f} by now", distance,
+                           reach);
+    return {};
+}
+
+void FieldFeed::TakeTrapState(int client, const Client& sender, const msg::SyncTrapState_C2S& report)
+{
+    const std::string what = fmt::format("the state of trap {}", report.trapuniqueid());
     const auto trap = m_Owned.find(report.trapuniqueid());
     if (trap == m_Owned.end() || trap->second.kind != Kind::Trap)
     {
-        Refuse(client, fmt::format("the state of trap {}", report.trapuniqueid()), "there is no such trap");
+        Refuse(client, what, "there is no such trap");
         return;
     }
-    // The trap's configuration is the server's, whatever the report says of it.
+    if (const std::string why = WhyNotSprung(sender, trap->second, report); !why.empty())
+    {
+        Refuse(client, what, why);
+        return;
+    }
+    // The trap's configuration is the server's, whatever the report says of it. Its sender's field sprang it
+    // already, when it sent the report.
     msg::SyncTrapState_S2C relayed = Relayed<msg::SyncTrapState_S2C>(report);
     relayed.set_trapconfigid(trap->second.configID);
-    Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed));
+    Broadcast(ToFrame(msg::ID_SyncTrapState_S2C, relayed), client);
 }
 
 void FieldFeed::TakeBuildingBehavior(int client, const Client& /*sender*/,
@@ -90,13 +175,16 @@ void FieldFeed::TakeBuildingBehavior(int client, const Client& /*sender*/,
         Refuse(client, fmt::format("an event of building {}", building), "there is no such building");
         return;
     }
-    // The server confirms the event to every client, its sender included.
+    // The server confirms the event to every other client. Its sender's field raised it when it saw it, and
+    // would raise it again on hearing it back, perhaps after the view changed since: a client paces its
+    // reports of a building, and an enter that it heard back after the exit that followed it would start the
+    // turret again with no one in its view.
     msg::SyncBuildingBehaviors_S2C confirmed;
     msg::NetMsgBuildingBehavior* behavior = confirmed.add_behaviors();
     *behavior = report.behavior();
     behavior->set_buildingconfigid(found->second.configID);
     behavior->set_buildinglevel(found->second.level);
-    Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed));
+    Broadcast(ToFrame(msg::ID_SyncBuildingBehaviors_S2C, confirmed), client);
 }
 
 void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, const msg::UpgradeMinecart_C2S& report)
@@ -109,29 +197,25 @@ void FieldFeed::TakeMinecartUpgrade(int client, const Client& sender, const msg:
         why = fmt::format("team {} is not the player's", report.influence());
     else if (report.level() < 1 || report.level() > MatchContent::mc_LargestMinecartLevel)
         why = fmt::format("there is no level {}", report.level());
+    else
+        // The match's minecarts stay at the level they are made with: its clients offer no upgrade, and the
+        // server knows no price of one that a team could pay, so a minecart is not upgraded for nothing.
+        why = fmt::format("the match's minecarts stay at level {}", MatchContent::mc_MinecartLevel);
+    // The client hears that its upgrade did not happen.
+    Refuse(client, "a minecart upgrade", why);
     msg::UpgradeMinecart_S2C answer = Relayed<msg::UpgradeMinecart_S2C>(report);
-    if (!why.empty())
-    {
-        // The client hears that its upgrade did not happen.
-        Refuse(client, "a minecart upgrade", why);
-        answer.set_errorcode(1);
-        sender.send(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
-        return;
-    }
-    for (auto& [uniqueID, owned] : m_Owned)
-    {
-        if (owned.kind == Kind::Minecart && owned.influence == report.influence())
-            owned.level = report.level();
-    }
-    Broadcast(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
+    answer.set_errorcode(1);
+    sender.send(ToFrame(msg::ID_UpgradeMinecart_S2C, answer));
 }
 
-void FieldFeed::TakeFactorySwitch(int /*client*/, const Client& /*sender*/,
-                                  const msg::FactorySwitch_C2S& report)
+void FieldFeed::TakeFactorySwitch(int client, const Client& /*sender*/, const msg::FactorySwitch_C2S& report)
 {
-    msg::FactorySwitch_S2C confirmed = Relayed<msg::FactorySwitch_S2C>(report);
-    confirmed.set_stop(report.stop() != 0 ? 1 : 0);
-    Broadcast(ToFrame(msg::ID_FactorySwitch_S2C, confirmed));
+    // The match has one factory, where the minecarts of both teams unload, and a switch stops or starts it on
+    // every client's field: one player would stop the other team's ore. Its clients switch it never, and
+    // nobody hears of a switch.
+    Refuse(client, "a factory switch",
+           fmt::format("the match's factory serves both teams, and no player {} it",
+                       report.stop() != 0 ? "stops" : "starts"));
 }
 
 } // namespace Orvane::Sample

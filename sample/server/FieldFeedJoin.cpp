@@ -187,7 +187,11 @@ void FieldFeed::SetRunner(Owned& minecart, std::uint32_t runner)
     // A client that is handed a minecart starts it empty, whatever it or the runner before it carried: the
     // server believes the load that it next brings only once it has been at the mine.
     if (runner != minecart.runner)
-        minecart.mined = false;
+    {
+        minecart.minedFrom.reset();
+        // It begins where the server holds it, once its client hears that it runs it.
+        minecart.placing = runner != 0;
+    }
     minecart.runner = runner;
     if (!minecart.walker)
         return;

@@ -48,6 +48,44 @@ bool FieldFeed::TakePlayerStep(int client, Client& mover, const Vector3& positio
     return true;
 }
 
+bool FieldFeed::TakeCartStep(int client, std::uint32_t uniqueID, const Vector3& position)
+{
+    const auto owned = m_Owned.find(uniqueID);
+    Walker* drive = WalkerOf(uniqueID);
+    if (owned == m_Owned.end() || owned->second.kind != Kind::Minecart || drive == nullptr)
+        return true;
+    Owned& cart = owned->second;
+    const std::optional<CartMeasure> measure = CartOf(cart.level);
+    const float speed = measure ? measure->speed : 0.0f;
+    // What it may move at once fills up as fast as it drives, and holds what it drives in a bunch of reports
+    // and a step besides, for their unsteady spacing: a report that it moved further than that since it was
+    // last believed is refused, and it is believed again from where it was once it could have got there.
+    const float most = speed * MatchContent::mc_CartBunchSeconds + MatchContent::mc_CartSlack;
+    cart.stride = cart.strideAt
+                      ? std::min(most, cart.stride + speed * static_cast<float>(m_Now - *cart.strideAt))
+                      : most;
+    cart.strideAt = m_Now;
+    const float moved = GroundDistance(drive->position, position);
+    // A client that was handed it puts it where the server holds it once it hears so, and reports it within a
+    // second's drive of there; what it reported from elsewhere before that is dropped.
+    if (cart.placing && !(moved <= speed + MatchContent::mc_CartSlack))
+        return false;
+    if (!(moved <= cart.stride))
+    {
+        Refuse(client, fmt::format("the transform of minecart {}", uniqueID),
+               fmt::format("it moved {:.1f} at once, and one of level {} drives {:.1f} at most by now", moved,
+                           cart.level, cart.stride));
+        return false;
+    }
+    cart.stride -= moved;
+    cart.placing = false;
+    // A minecart that its runner reports at the mine mines there from then on.
+    if (measure && !cart.minedFrom &&
+        GroundDistance(position, MinePlace()) <= measure->reach + MatchContent::mc_CartSlack)
+        cart.minedFrom = m_Now;
+    return true;
+}
+
 void FieldFeed::Walk(Walker& walker, float deltaTime)
 {
     if (walker.reported || walker.uniqueID == 0 || walker.fellAt >= 0.0)
@@ -156,6 +194,8 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
         const Vector3 at(position.x(), position.y(), position.z());
         if (transform.uniqueid() == sender.player && !TakePlayerStep(client, sender, at))
             continue;
+        if (transform.uniqueid() != sender.player && !TakeCartStep(client, transform.uniqueid(), at))
+            continue;
         if (Walker* walker = WalkerOf(transform.uniqueid()))
         {
             walker->position = at;
@@ -165,16 +205,6 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
             // last.
             if (std::isfinite(glm::dot(turned, turned)))
                 walker->rotation = Normalized(turned);
-        }
-        // A minecart that its runner reports at the mine mines there.
-        if (const auto owned = m_Owned.find(transform.uniqueid());
-            owned != m_Owned.end() && owned->second.kind == Kind::Minecart)
-        {
-            const std::optional<CartMeasure> cart = CartOf(owned->second.level);
-            const Vector3 mine =
-                FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
-            if (cart && GroundDistance(at, mine) <= cart->reach + MatchContent::mc_CartSlack)
-                owned->second.mined = true;
         }
         // Only the latest move of a unit goes on, however many the frame holds.
         Relay& relay = m_Relays[transform.uniqueid()];

@@ -2,6 +2,7 @@
 
 #include "engine/math/Vector.h"
 #include "game/data/AttributeSOConfig.h"
+#include "game/data/BuildingSOConfig.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/data/MapObjectTables.h"
 #include "kernel/core/json/JsonUtils.h"
@@ -35,6 +36,7 @@ std::string_view MatchAttributeTable();
 std::string_view MatchMinecartTable();
 std::string_view MatchMineFactoryTable();
 std::string_view MatchUIGlobalTable();
+std::string_view MatchTrapTable();
 
 namespace FeedShared
 {
@@ -298,12 +300,15 @@ inline float ReachOf(std::int32_t weaponID)
     return furthest;
 }
 
-/// What a minecart of a level carries at most and how near it comes to a mine or its factory to mine or
-/// unload there, by the minecart table's row of the level; nothing for a level that the table lacks.
+/// What a minecart of a level carries at most, how near it comes to a mine or its factory to mine or unload
+/// there, how fast it drives and how much ore it mines a second, by the minecart table's row of the level;
+/// nothing for a level that the table lacks.
 struct CartMeasure
 {
     std::int32_t capacity = 0;
     float reach = 0.0f;
+    float speed = 0.0f;
+    float rate = 0.0f;
 };
 
 inline std::optional<CartMeasure> CartOf(std::int32_t level)
@@ -312,11 +317,35 @@ inline std::optional<CartMeasure> CartOf(std::int32_t level)
         std::map<std::int32_t, CartMeasure> rows;
         for (const auto& row : JsonUtils::Deserialize<MinecartSOConfig>(MatchMinecartTable()).datas)
             if (row)
-                rows[row->id] = {.capacity = row->oreCapacity, .reach = row->miningRadius};
+                rows[row->id] = {.capacity = row->oreCapacity,
+                                 .reach = row->miningRadius,
+                                 .speed = row->moveSpeed,
+                                 .rate = static_cast<float>(row->miningRate)};
         return rows;
     }();
     const auto found = levels.find(level);
     return found != levels.end() ? std::optional<CartMeasure>(found->second) : std::nullopt;
+}
+
+/// Who may set a trap of the trap table off, and from how far: its row's trigger mode and radius.
+struct TrapMeasure
+{
+    TrapTriggerMode mode = TrapTriggerMode::Opponent;
+    float radius = 0.0f;
+};
+
+/// The row of a trap's configuration; nothing for one that the table lacks.
+inline std::optional<TrapMeasure> TrapOf(std::int32_t configID)
+{
+    static const std::map<std::int32_t, TrapMeasure> traps = [] {
+        std::map<std::int32_t, TrapMeasure> rows;
+        for (const auto& row : JsonUtils::Deserialize<TrapSOConfig>(MatchTrapTable()).datas)
+            if (row)
+                rows[row->id] = {.mode = row->triggerMode, .radius = std::abs(row->triggerRadius)};
+        return rows;
+    }();
+    const auto found = traps.find(configID);
+    return found != traps.end() ? std::optional<TrapMeasure>(found->second) : std::nullopt;
 }
 
 /// Where the minecarts' factory stands, where they unload, by its table's first row: the middle of its cell.
@@ -329,6 +358,12 @@ inline Vector3 FactoryPlace()
                                    : FieldLayout::CellCentre((*first)->gridPos.x, (*first)->gridPos.y);
     }();
     return place;
+}
+
+/// Where the ore mine stands, where the minecarts mine.
+inline Vector3 MinePlace()
+{
+    return FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
 }
 
 inline float GroundDistance(const Vector3& from, const Vector3& to)

@@ -176,6 +176,15 @@ struct MatchContent
     /// report of where it stands is believed that near, and this much further, for the steps that its client
     /// has not reported yet.
     static constexpr float mc_CartSlack = 2.0f;
+    /// A minecart's client reports where it is about once a second, as it drives at its level's speed; the
+    /// reports of this many seconds may come in one bunch, after a stall of the client's frames or of the
+    /// network, and are still believed.
+    static constexpr float mc_CartBunchSeconds = 4.0f;
+
+    /// A trap that a player sets off is believed from within its radius of where its client last reported the
+    /// player, a step beside it, and as far as the player runs in a slow client's frame since: the report of
+    /// the move may leave a frame after the trap's.
+    static constexpr double mc_TrapLagSeconds = 2.0;
 };
 
 } // namespace Orvane::Sample

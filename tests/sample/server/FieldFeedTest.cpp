@@ -775,24 +775,46 @@ protected:
         return message;
     }
 
-    /// The minecart that a client runs, reported at the mine and then at the factory: loaded and ready to
-    /// unload.
-    void Load(int client)
+    /// The minecart that a client runs, driven as its client drives it: at its level's speed, reported once a
+    /// second, to `to`.
+    void Drive(int client, std::uint32_t minecart, const Engine::Vector3& to)
+    {
+        Engine::Vector3 at = m_Feed.PositionOf(minecart).value_or(to);
+        at.y = 0.0f;
+        for (;;)
+        {
+            const Engine::Vector3 way = to - at;
+            const float left = glm::length(way);
+            const float step = Sample::MatchContent::mc_MinecartSpeed;
+            at = left <= step ? to : at + way * (step / left);
+            RunFor(1.0);
+            Send(client, msg::ID_SyncTransforms_C2S, Report(minecart, at.x, 0.0f, at.z));
+            if (left <= step)
+                return;
+        }
+    }
+
+    /// The minecart that a client runs, driven to the mine, mining there as long as `ore` takes at its
+    /// level's rate, and driven to the factory: loaded and ready to unload.
+    void Load(int client, std::int32_t ore = mc_CartLoad)
     {
         for (const std::uint32_t minecart : m_Feed.OwnedOf(FieldFeed::Kind::Minecart))
         {
             if (m_Feed.RunnerOf(minecart) != m_Feed.PlayerOf(client))
                 continue;
-            const Engine::Vector3 mine = FieldLayout::CellCentre(Sample::FieldContent::mc_MineCellX,
-                                                                 Sample::FieldContent::mc_MineCellY);
-            Send(client, msg::ID_SyncTransforms_C2S, Report(minecart, mine.x, 0.0f, mine.z));
-            RunFor(2.0);
-            Send(client, msg::ID_SyncTransforms_C2S,
-                 Report(minecart, mc_Factory.x + 0.5f, 0.0f, mc_Factory.z));
+            Drive(client, minecart, mc_Mine);
+            RunFor(static_cast<double>(ore) / mc_MiningRate);
+            Drive(client, minecart, mc_Factory + Engine::Vector3(0.5f, 0.0f, 0.0f));
             return;
         }
         ADD_FAILURE() << "client " << client << " runs no minecart";
     }
+
+    /// What a minecart of level 1 carries, and mines a second, by the minecart table.
+    static constexpr std::int32_t mc_CartLoad = 50;
+    static constexpr double mc_MiningRate = 5.0;
+    static constexpr Engine::Vector3 mc_Mine =
+        FieldLayout::CellCentre(Sample::FieldContent::mc_MineCellX, Sample::FieldContent::mc_MineCellY);
 
     /// Where a unit or monster stands, or the middle of the cell of a building or trap that the server
     /// placed.
@@ -1023,7 +1045,8 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
     Send(1, msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f));
     Send(2, msg::ID_SyncTransforms_C2S, Report(2, -5.0f, 2.0f));
     const std::uint32_t turret = Turret();
-    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    // A slow trap of team 2, which player 1 sets off.
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap)[2];
     msg::GetBulletIDRange_C2S request;
     request.set_userid(1);
     request.set_idcount(10);
@@ -1035,6 +1058,7 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
     change.set_weaponid(Sample::FieldContent::mc_PlayerWeapon);
     msg::SyncTrapState_C2S spring;
     spring.set_trapuniqueid(trap);
+    spring.set_targetuserid(1);
     msg::SyncBulletUnit_C2S bullet;
     bullet.mutable_unit()->set_ownerid(1);
     msg::SyncBuildingBehavior_C2S event;
@@ -1077,6 +1101,8 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
         std::function<double()> effects;
         /// What makes the report one that its sender could have sent, where it needs more than the match.
         std::function<void()> ready;
+        /// Whether one report of the kind is taken: a kind that no client of the match sends is refused.
+        bool taken = true;
     };
     const std::map<std::uint16_t, Case> cases = {
         {msg::ID_GetBulletIDRange_C2S, {frame(msg::ID_GetBulletIDRange_C2S, request), frames}},
@@ -1085,7 +1111,12 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
         {msg::ID_SyncBulletHit_C2S, {frame(msg::ID_SyncBulletHit_C2S, Hit(1, 2, 0.001f)), frames}},
         {msg::ID_SyncServerTime_C2S, {mc_TimeRequest, frames}},
         {msg::ID_SyncTransforms_C2S, {frame(msg::ID_SyncTransforms_C2S, Report(1, 3.0f, 4.0f)), frames}},
-        {msg::ID_SyncTrapState_C2S, {frame(msg::ID_SyncTrapState_C2S, spring), frames}},
+        {msg::ID_SyncTrapState_C2S,
+         {frame(msg::ID_SyncTrapState_C2S, spring), frames,
+          [this, trap] {
+              const Engine::Vector3 at = Place(trap);
+              Send(1, msg::ID_SyncTransforms_C2S, Report(1, at.x, 0.0f, at.z));
+          }}},
         {msg::ID_SyncAdjustHealth_C2S,
          {frame(msg::ID_SyncAdjustHealth_C2S, Adjust(0, 1, turret)),
           [this, turret] {
@@ -1095,8 +1126,8 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
         {msg::ID_SyncBulletUnit_C2S, {frame(msg::ID_SyncBulletUnit_C2S, bullet), frames}},
         {msg::ID_SyncBuildingBehavior_C2S, {frame(msg::ID_SyncBuildingBehavior_C2S, event), frames}},
         {msg::ID_SyncHitHint_C2S, {frame(msg::ID_SyncHitHint_C2S, hint), frames}},
-        {msg::ID_UpgradeMinecart_C2S, {frame(msg::ID_UpgradeMinecart_C2S, upgrade), frames}},
-        {msg::ID_FactorySwitch_C2S, {frame(msg::ID_FactorySwitch_C2S, factory), frames}},
+        {msg::ID_UpgradeMinecart_C2S, {frame(msg::ID_UpgradeMinecart_C2S, upgrade), frames, {}, false}},
+        {msg::ID_FactorySwitch_C2S, {frame(msg::ID_FactorySwitch_C2S, factory), frames, {}, false}},
         {msg::ID_OreIncrease_C2S,
          {frame(msg::ID_OreIncrease_C2S, Ore(1, 1, 1)),
           [this] { return static_cast<double>(m_Feed.OreOf(1)); }, [this] { Load(1); }}},
@@ -1122,6 +1153,16 @@ TEST_F(MatchTest, EveryKindOfMessageIsBoundedByItsRowWhateverItsSenderFloods)
         const double before = found->second.effects();
         m_Feed.Received(1, found->second.frame);
         const double one = found->second.effects() - before;
+        if (!found->second.taken)
+        {
+            for (int report = 0; report < flood; ++report)
+                m_Feed.Received(1, found->second.frame);
+            EXPECT_TRUE(std::ranges::none_of(m_Sent[2], [](const Sent& sent) {
+                return sent.ID() != msg::ID_SyncTransforms_S2C && sent.ID() != msg::ID_SyncHealths_S2C &&
+                       sent.ID() != msg::ID_CreateItems_S2C;
+            })) << "the kind is refused, and nobody else hears of it";
+            continue;
+        }
         EXPECT_GT(one, 0.0) << "the report is taken";
         for (int second = 0; second <= seconds; ++second)
         {
@@ -1452,50 +1493,58 @@ TEST_F(MatchTest, ClientsSeeEachOthersMovesBulletsAndHits)
     ASSERT_TRUE(Snapshot(1, 2).has_value());
     EXPECT_EQ(Snapshot(1, 2)->current(), FieldLayout::mc_HealthLimit - 60);
 
-    // Events of traps and buildings are confirmed to everyone.
+    // A trap that the player of client 2 sets off, one of the other team, on it, and the events of its
+    // buildings reach the others; its own field raised them already.
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    const Engine::Vector3 at = Place(trap);
+    Send(2, msg::ID_SyncTransforms_C2S, Report(2, at.x + 0.5f, 0.0f, at.z));
     msg::SyncTrapState_C2S spring;
-    spring.set_trapuniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Trap).front());
+    spring.set_trapuniqueid(trap);
     spring.set_targetuserid(2);
-    Send(1, msg::ID_SyncTrapState_C2S, spring);
+    Send(2, msg::ID_SyncTrapState_C2S, spring);
     msg::SyncBuildingBehavior_C2S taken;
     taken.mutable_behavior()->set_buildinguniqueid(m_Feed.OwnedOf(FieldFeed::Kind::Building)[0]);
     taken.mutable_behavior()->set_eventtype(3);
     Send(2, msg::ID_SyncBuildingBehavior_C2S, taken);
-    for (const int client : {1, 2})
-    {
-        const auto springs = Messages<msg::SyncTrapState_S2C>(client, msg::ID_SyncTrapState_S2C);
-        ASSERT_EQ(springs.size(), 1u);
-        EXPECT_EQ(springs[0].trapconfigid(), Sample::MatchContent::mc_Traps[0].configID);
-        const auto events =
-            Messages<msg::SyncBuildingBehaviors_S2C>(client, msg::ID_SyncBuildingBehaviors_S2C);
-        ASSERT_EQ(events.size(), 1u);
-        EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Buildings[0].configID);
-        EXPECT_EQ(events[0].behaviors(0).eventtype(), 3);
-    }
+    const auto springs = Messages<msg::SyncTrapState_S2C>(1, msg::ID_SyncTrapState_S2C);
+    ASSERT_EQ(springs.size(), 1u);
+    EXPECT_EQ(springs[0].trapconfigid(), Sample::MatchContent::mc_Traps[0].configID);
+    EXPECT_EQ(springs[0].targetuserid(), 2);
+    const auto events = Messages<msg::SyncBuildingBehaviors_S2C>(1, msg::ID_SyncBuildingBehaviors_S2C);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].behaviors(0).buildingconfigid(), Sample::MatchContent::mc_Buildings[0].configID);
+    EXPECT_EQ(events[0].behaviors(0).eventtype(), 3);
+    for (const msg::MsgKernelID echo : {msg::ID_SyncTrapState_S2C, msg::ID_SyncBuildingBehaviors_S2C})
+        EXPECT_TRUE(std::ranges::none_of(m_Sent[2], [echo](const Sent& sent) { return sent.ID() == echo; }))
+            << "its sender does not hear it back";
 
-    // A minecart upgrade of the player's own team is confirmed to all; another team's is refused to its
-    // sender.
+    // No minecart is upgraded, for any team: each request is answered to its sender alone, with an error.
     m_Sent.clear();
     msg::UpgradeMinecart_C2S upgrade;
     upgrade.set_ownerid(2);
     upgrade.set_influence(2);
     upgrade.set_level(2);
     Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
+    RunFor(FieldFeed::mc_LogInterval);
     upgrade.set_influence(1);
     Send(2, msg::ID_UpgradeMinecart_C2S, upgrade);
-    const auto confirmed = Messages<msg::UpgradeMinecart_S2C>(1, msg::ID_UpgradeMinecart_S2C);
-    ASSERT_EQ(confirmed.size(), 1u);
-    EXPECT_EQ(confirmed[0].errorcode(), 0);
-    EXPECT_EQ(confirmed[0].level(), 2);
+    RunFor(FieldFeed::mc_LogInterval);
+    EXPECT_TRUE(std::ranges::none_of(
+        m_Sent[1], [](const Sent& sent) { return sent.ID() == msg::ID_UpgradeMinecart_S2C; }));
     const auto answers = Messages<msg::UpgradeMinecart_S2C>(2, msg::ID_UpgradeMinecart_S2C);
     ASSERT_EQ(answers.size(), 2u);
+    EXPECT_NE(answers[0].errorcode(), 0);
     EXPECT_NE(answers[1].errorcode(), 0);
+    EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("the match's minecarts stay at level 1")));
     EXPECT_THAT(m_Log, testing::Contains(testing::HasSubstr("team 1 is not the player's")));
 }
 
 TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
 {
-    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap).front();
+    // A slow trap of team 2, on which player 1 stands.
+    const std::uint32_t trap = m_Feed.OwnedOf(FieldFeed::Kind::Trap)[2];
+    const Engine::Vector3 at = Place(trap);
+    Send(1, msg::ID_SyncTransforms_C2S, Report(1, at.x, 0.0f, at.z + 0.5f));
     msg::SyncBulletHit_C2S hit = Hit(1, Turret(), 10.0f);
     hit.set_origintype(3);
     hit.set_increase(0.25f);
@@ -1528,12 +1577,6 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
     msg::SyncChangeWeapon_S2C changeSeen;
     changeSeen.set_userid(1);
     changeSeen.set_weaponid(Sample::FieldContent::mc_PlayerWeapon);
-    msg::FactorySwitch_C2S factory;
-    factory.set_userid(1);
-    factory.set_stop(7);
-    msg::FactorySwitch_S2C factorySeen;
-    factorySeen.set_userid(1);
-    factorySeen.set_stop(1);
     msg::SyncHitHint_C2S hint;
     hint.mutable_data()->set_ownerid(1);
     msg::SyncHitHint_S2C hintSeen;
@@ -1543,19 +1586,11 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
     spring.set_trapstep(2);
     spring.set_trapconfigid(999);
     spring.set_trapuniqueid(trap);
-    spring.set_targetuserid(2);
+    spring.set_targetuserid(1);
     msg::SyncTrapState_S2C springSeen;
-    springSeen.set_trapconfigid(Sample::MatchContent::mc_Traps[0].configID);
+    springSeen.set_trapconfigid(Sample::MatchContent::mc_Traps[2].configID);
     springSeen.set_trapuniqueid(trap);
-    springSeen.set_targetuserid(2);
-    msg::UpgradeMinecart_C2S upgrade;
-    upgrade.set_influence(1);
-    upgrade.set_ownerid(1);
-    upgrade.set_level(2);
-    msg::UpgradeMinecart_S2C upgradeSeen;
-    upgradeSeen.set_influence(1);
-    upgradeSeen.set_ownerid(1);
-    upgradeSeen.set_level(2);
+    springSeen.set_targetuserid(1);
 
     struct Case
     {
@@ -1575,16 +1610,12 @@ TEST_F(MatchTest, RelayedReportsCarryEveryFieldAsItWasSent)
          shotSeen.SerializeAsString()},
         {"a weapon change", frame(msg::ID_SyncChangeWeapon_C2S, change), msg::ID_SyncChangeWeapon_S2C,
          changeSeen.SerializeAsString()},
-        {"a factory switch", frame(msg::ID_FactorySwitch_C2S, factory), msg::ID_FactorySwitch_S2C,
-         factorySeen.SerializeAsString(), true},
         {"a hit hint", frame(msg::ID_SyncHitHint_C2S, hint), msg::ID_SyncHitHint_S2C,
          hintSeen.SerializeAsString()},
         {"a hit hint of nobody", frame(msg::ID_SyncHitHint_C2S, msg::SyncHitHint_C2S{}),
          msg::ID_SyncHitHint_S2C, std::string("\x0A\x00", 2)},
         {"a trap state", frame(msg::ID_SyncTrapState_C2S, spring), msg::ID_SyncTrapState_S2C,
-         springSeen.SerializeAsString(), true},
-        {"a minecart upgrade", frame(msg::ID_UpgradeMinecart_C2S, upgrade), msg::ID_UpgradeMinecart_S2C,
-         upgradeSeen.SerializeAsString(), true},
+         springSeen.SerializeAsString()},
     };
     for (const Case& relayed : cases)
     {
@@ -1886,8 +1917,7 @@ TEST_F(MatchTest, EveryReportThatChangesTheMatchIsHeldToWhatItsSenderCouldHaveDo
          "from the factory, where it unloads within",
          [this] {
              Load(1);
-             const std::uint32_t minecart = m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front();
-             Send(1, msg::ID_SyncTransforms_C2S, Report(minecart, 0.0f, 0.0f, 0.0f));
+             Drive(1, m_Feed.OwnedOf(FieldFeed::Kind::Minecart).front(), Engine::Vector3(-6.0f, 0.0f, 0.0f));
          }},
         {"ore from a client that runs no minecart", middle, 3, frame(msg::ID_OreIncrease_C2S, Ore(3, 1, 10)),
          "user 3 runs no minecart of team 1", [this] { Load(1); }},
