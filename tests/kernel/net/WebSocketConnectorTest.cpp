@@ -6,6 +6,8 @@
 #include "sample/server/LoopbackWebSocketServer.h"
 #include "tests/kernel/net/ConnectorTestSupport.h"
 
+#include <fmt/format.h>
+
 namespace Orvane::Tests
 {
 
@@ -94,6 +96,37 @@ TEST_F(WebSocketConnectorTest, AServerThatClosesRightAfterTheHandshakeIsNeverRep
         EXPECT_THAT(m_Events, ElementsAre("disconnected")) << withoutCode;
         EXPECT_FALSE(NetConnectorManager::IsConnected(mc_Connector));
     }
+}
+
+TEST_F(WebSocketConnectorTest, AConnectionThatTheServerClosesIsToldOnceAsItsOutageBeginsAndOnceAsItEnds)
+{
+    NetConnectorManager::Connect(mc_Connector, {m_Server->Address()});
+    ASSERT_TRUE(Run([this] { return m_Events.size() == 1; }));
+    NetConnectorManager::Send(7, NetSendData("a", 1));
+    ASSERT_TRUE(Run([] { return NoteReceiver::ms_Received.size() == 2; }));
+    // What the app's log keeps: warnings and errors.
+    LogManager::LevelHideInfo();
+    m_Console.Clear();
+    // The server closes, and nothing is sent until the game connects again.
+    NetConnectorManager::Send(8, std::string(R"({"ID":8})"));
+    ASSERT_TRUE(Run([this] { return m_Events.size() == 2; }));
+    EXPECT_FALSE(NetConnectorManager::IsConnected(mc_Connector));
+    const std::string url = "ws://" + m_Server->Address();
+    ASSERT_EQ(m_Console.Lines().size(), 1u) << testing::PrintToString(m_Console.Lines());
+    EXPECT_THAT(m_Console.Lines()[0],
+                testing::StartsWith(fmt::format("NetWebSocket( {} ) lost its connection", url)));
+
+    NetConnectorManager::Connect(mc_Connector, {m_Server->Address()});
+    ASSERT_TRUE(Run([] { return NetConnectorManager::IsConnected(mc_Connector); }));
+    ASSERT_EQ(m_Console.Lines().size(), 2u) << testing::PrintToString(m_Console.Lines());
+    EXPECT_EQ(
+        m_Console.Lines()[1],
+        fmt::format("NetWebSocket( {} ) is open again; nothing was left unsent while it was offline", url));
+
+    // A disconnect by the game is no outage.
+    NetConnectorManager::Disconnect(mc_Connector);
+    StepFrames(3);
+    EXPECT_EQ(m_Console.Lines().size(), 2u) << testing::PrintToString(m_Console.Lines());
 }
 
 TEST_F(WebSocketConnectorTest, DisconnectByTheGameRaisesNothingAndDelayReconnectOpensAgain)
