@@ -210,13 +210,22 @@ void NetWebSocketBaseConnector::OnError(const Engine::WebSocketError& error)
 {
     if (!m_Connectable || m_IgnoreError)
         return;
-    std::string text = "NetWebSocket( " + Excerpt(m_Url) + " ) connect error: ";
-    if (error.reason.empty() && error.status != 0)
-        text +=
-            "Code( " + std::to_string(error.status) + " ) Message( " + Excerpt(error.statusMessage) + " )";
+    const std::string detail =
+        error.reason.empty() && error.status != 0
+            ? "Code( " + std::to_string(error.status) + " ) Message( " + Excerpt(error.statusMessage) + " )"
+            : Excerpt(error.reason);
+    const std::string text = "NetWebSocket( " + Excerpt(m_Url) + " ) connect error: " + detail;
+    // An open connection that fails, cut by the server or on the way, is lost; a connect that fails begins an
+    // outage as the first of its tries, and the tries that follow only repeat it.
+    if (std::exchange(m_Open, false))
+    {
+        BeginOutage(fmt::format("NetWebSocket( {0} ) lost its connection: {1}", Excerpt(m_Url), detail));
+        LogManager::Info(text);
+    }
+    else if (InOutage())
+        LogManager::Info(text);
     else
-        text += Excerpt(error.reason);
-    LogManager::Info(text);
+        BeginOutage(text);
     if (TriggerConnectErrorEvent(text))
         Reconnect();
     else
