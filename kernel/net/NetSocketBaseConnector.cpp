@@ -88,9 +88,18 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
         }
         else if (!held->IsConnected())
         {
-            // The connection ended before the check found it: this connect finds it.
+            // The connection ended before the check found it: this connect finds it, and takes its place as
+            // any connect over a held socket does.
             TellLoss(fmt::format("Socket( {} ) lost its connection to {}", m_ID, Peer()));
-            Disconnect();
+            ReleaseSocket(held);
+            std::size_t sends = 0;
+            std::size_t bytes = 0;
+            {
+                const std::scoped_lock guard(m_BurstLocker, m_SendLocker);
+                sends = std::exchange(m_LostSends, 0);
+                bytes = std::exchange(m_LostBytes, 0);
+            }
+            CountUnsentOfLoss(sends, bytes);
         }
         else
         {

@@ -470,9 +470,9 @@ TEST_F(NetSocketTest, AConnectThatFindsTheLossTellsItAndAnExpectedCloseIsNoOutag
         NetConnectorManager::Send(11793, MakeNetBytes({2, 0, 0, 0, 0x11, 0x2E}));
         if (!connectFirst)
             StepTo(FrameTime::NowPrecise() + NetSocketBaseConnector::mc_ConnectCheckTime + 0.5);
-        // The game hears of the end either way, before it hears of the new connection.
+        // The game hears of the end that the check finds; its own connect takes the place of the connection.
         Connect(server, true);
-        EXPECT_EQ(m_Disconnected, disconnected + 1) << name;
+        EXPECT_EQ(m_Disconnected, disconnected + (connectFirst ? 0 : 1)) << name;
         ASSERT_TRUE(server.Send(*NetConnectorManager::Heartbeat(), connection + 1)) << name;
         if (!lines.empty())
         {
