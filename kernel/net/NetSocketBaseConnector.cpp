@@ -515,9 +515,9 @@ void NetSocketBaseConnector::SendImpl()
         frames.swap(m_SendQueue);
     }
     // The frames leave without the lock, so that a slow peer never holds up the main thread's sends.
-    for (auto next = frames.cbegin(); next != frames.cend(); ++next)
+    for (std::size_t next = 0; next < frames.size(); ++next)
     {
-        const NetBytes& frame = *next;
+        const NetBytes& frame = frames[next];
         const std::size_t length = frame->size();
         if (length >= static_cast<std::size_t>(mc_MaxBufferSize))
         {
@@ -526,25 +526,25 @@ void NetSocketBaseConnector::SendImpl()
             continue;
         }
         if (!socket->IsConnected() || CurrentSocket() != socket)
-            return DropUnsent(socket, next, frames.cend());
+            return DropUnsent(socket, frames, next);
         std::copy(frame->begin(), frame->end(), m_SendBuffer.begin());
         if (!SendBuffer(*socket, length))
-            return DropUnsent(socket, next, frames.cend());
+            return DropUnsent(socket, frames, next);
     }
 }
 
-void NetSocketBaseConnector::DropUnsent(const Stream& socket, std::deque<NetBytes>::const_iterator first,
-                                        std::deque<NetBytes>::const_iterator last)
+void NetSocketBaseConnector::DropUnsent(const Stream& socket, const std::deque<NetBytes>& frames,
+                                        std::size_t first)
 {
     std::size_t sends = 0;
     std::size_t bytes = 0;
-    for (; first != last; ++first)
+    for (std::size_t index = first; index < frames.size(); ++index)
     {
         // A frame too long to send is an error of its own, and not the outage's.
-        if ((*first)->size() >= static_cast<std::size_t>(mc_MaxBufferSize))
+        if (frames[index]->size() >= static_cast<std::size_t>(mc_MaxBufferSize))
             continue;
         ++sends;
-        bytes += (*first)->size();
+        bytes += frames[index]->size();
     }
     const std::scoped_lock guard(m_SendLocker);
     // Until the socket is released, the disconnect that releases it counts them; after, the outage that it

@@ -119,9 +119,8 @@ private:
     void SendImpl();
     /// False when the write failed.
     bool SendBuffer(Engine::TcpStream& socket, std::size_t length);
-    /// The frames of a burst that `socket` lost before they were written.
-    void DropUnsent(const Stream& socket, std::deque<NetBytes>::const_iterator first,
-                    std::deque<NetBytes>::const_iterator last);
+    /// The frames of a burst, from `first` on, that `socket` lost before they were written.
+    void DropUnsent(const Stream& socket, const std::deque<NetBytes>& frames, std::size_t first);
     void ReceiveImpl();
     void AsyncReceive(const Stream& socket);
     void ReceiveCallback(const Stream& socket, std::size_t received);
