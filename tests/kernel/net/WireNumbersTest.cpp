@@ -410,7 +410,9 @@ TEST(WireNumbers, TheWalkCountsTheEntriesOfTheListsOfAnyBodyThatParsesAsTheParse
         Fill(*sound, "", numbers);
         const std::string body = sound->SerializeAsString();
         lists += MostEntries(*sound) > 0 ? 1 : 0;
-        std::vector<std::string> bodies = {body, body + body, body + body + body};
+        std::vector<std::string> bodies = {body};
+        for (int copies = 2; copies <= 3; ++copies)
+            bodies.push_back(bodies.back() + body);
         for (int attempt = 0; attempt < 500 && !body.empty(); ++attempt)
         {
             std::string changed = body + body;
