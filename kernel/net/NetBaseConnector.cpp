@@ -61,12 +61,31 @@ void NetBaseConnector::Send(const NetArguments&)
 
 bool NetBaseConnector::CountUnsent(std::size_t bytes)
 {
+    // The connector is asked outside the lock: it takes its own.
+    const DroppedSend dropped = InOutage() ? DroppedSend{} : OnDroppedSend();
+    bool first = false;
+    {
+        const std::scoped_lock guard(m_OutageLocker);
+        if (!m_Outage.open && dropped.expected)
+            return false;
+        first = !m_Outage.open;
+        m_Outage.open = true;
+        ++m_Outage.sends;
+        m_Outage.bytes += bytes;
+    }
+    if (!first || dropped.loss.empty())
+        return first;
+    LogManager::Warning(dropped.loss, false);
+    return false;
+}
+
+void NetBaseConnector::CountUnsentOfLoss(std::size_t sends, std::size_t bytes)
+{
     const std::scoped_lock guard(m_OutageLocker);
-    const bool first = !m_Outage.open;
-    m_Outage.open = true;
-    ++m_Outage.sends;
+    if (!m_Outage.open)
+        return;
+    m_Outage.sends += sends;
     m_Outage.bytes += bytes;
-    return first;
 }
 
 void NetBaseConnector::BeginOutage(std::string_view line)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <mutex>
+#include <string>
 #include <string_view>
 
 namespace Orvane
@@ -32,9 +33,16 @@ public:
     void Send(const NetArguments& args) override;
     void SendToSelf(const NetArguments&) override {}
 
-    /// A send that was dropped because the connector was offline. True for the first of an outage that no
-    /// line has told yet, which the caller then tells; the rest are only counted for the line that ends it.
+    /// A send that was dropped because the connector was offline, counted for the line that ends the outage.
+    /// The first of an outage that no line has told yet begins it: in the connector's own sentence of the
+    /// loss when it has one, and then false; true when it has none (it was never connected, or the game
+    /// ended the connection), and the caller tells the drop itself. A drop after a close that the connector
+    /// was told to expect is no outage: false, and nothing is counted.
     bool CountUnsent(std::size_t bytes);
+
+    /// The server is about to end the current connection on purpose: its end is told as an info line and
+    /// begins no outage. The next connect forgets it.
+    virtual void ExpectClose() {}
 
     void RegisterNetworkNotReachable(NetworkNotReachable func) final { m_NotReachableFunc = std::move(func); }
     void UnregisterNetworkNotReachable() final { m_NotReachableFunc = nullptr; }
@@ -89,8 +97,21 @@ protected:
     /// outage that the connector comes back from is no fault of the program. Any thread.
     void BeginOutage(std::string_view line);
     bool InOutage() const;
+    /// Frames that a lost connection never took, counted with the outage that is open; none is, and they
+    /// belong to no outage.
+    void CountUnsentOfLoss(std::size_t sends, std::size_t bytes);
     /// The connection is up again: `line` is written, with how much was not sent meanwhile.
     void EndOutage(std::string_view line);
+
+    /// What a send that is dropped while no outage is open says of the connection: that its end was
+    /// expected, or the sentence of its loss, which begins the outage; neither when there was no connection
+    /// to lose.
+    struct DroppedSend
+    {
+        bool expected = false; ///< The connection's end was expected.
+        std::string loss;
+    };
+    virtual DroppedSend OnDroppedSend() const { return {}; }
 
     int m_ID = -1;
 

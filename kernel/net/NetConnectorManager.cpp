@@ -57,8 +57,9 @@ bool Filtered(int netProtocol)
     return NetProtocolManager::IgnoreProtocolLog(netProtocol);
 }
 
-/// A send dropped while the connector is offline: true for the first of the outage, which the caller tells
-/// in the log; the rest are counted for the line that ends the outage.
+/// A send dropped while the connector is offline: true when the caller tells it in the log, which is for the
+/// first of an outage that the connector has no sentence of its own for; the rest are counted for the line
+/// that ends the outage.
 bool FirstUnsent(INetConnector& connector, std::size_t bytes)
 {
     auto* const counting = dynamic_cast<NetBaseConnector*>(&connector);

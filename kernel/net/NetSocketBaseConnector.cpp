@@ -80,13 +80,35 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
         return;
     if (const Stream held = CurrentSocket())
     {
-        ReleaseSocket(held);
-        // The socket of a connect that failed is released by the next try, as a matter of course.
         if (m_ConnectFailed)
+        {
+            // The socket of a connect that failed is released by the next try, as a matter of course.
+            ReleaseSocket(held);
             LogManager::Info("The socket was not released: " + Id(m_ID));
+        }
+        else if (!held->IsConnected())
+        {
+            // The connection ended before the check found it: this connect finds it, and takes its place as
+            // any connect over a held socket does.
+            TellLoss(fmt::format("Socket( {} ) lost its connection to {}", m_ID, Peer()));
+            ReleaseSocket(held);
+            std::size_t sends = 0;
+            std::size_t bytes = 0;
+            {
+                const std::scoped_lock guard(m_BurstLocker, m_SendLocker);
+                sends = std::exchange(m_LostSends, 0);
+                bytes = std::exchange(m_LostBytes, 0);
+            }
+            CountUnsentOfLoss(sends, bytes);
+        }
         else
+        {
+            ReleaseSocket(held);
             LogManager::Error("The socket was not released: " + Id(m_ID));
+        }
     }
+    m_CloseExpected = false;
+    m_Answered = false;
 
     Engine::TcpOptions options;
     options.noDelay = true;
@@ -98,6 +120,12 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
     {
         const std::scoped_lock guard(m_SocketLocker);
         m_Socket = socket;
+        m_Peer = *host + ":" + std::to_string(*port);
+    }
+    {
+        const std::scoped_lock guard(m_SendLocker);
+        m_LostSends = 0;
+        m_LostBytes = 0;
     }
     m_LastIP = *host;
     m_LastPort = *port;
@@ -132,11 +160,9 @@ void NetSocketBaseConnector::Connect(const NetArguments& args)
 
 void NetSocketBaseConnector::ConnectedTrigger()
 {
+    // The outage ends once the server answers, which the receive thread hears.
     if (IsConnected())
-    {
-        EndOutage(fmt::format("Socket( {} ) is connected again to {}:{}", m_ID, m_LastIP, m_LastPort));
         return TriggerConnectedEvent();
-    }
     Disconnect();
     if (m_ReconnectCount > 0)
         TriggerReconnectErrorEvent();
@@ -152,14 +178,21 @@ void NetSocketBaseConnector::Disconnect()
     HeartbeatOff();
     ReleaseSocket(socket);
     std::deque<NetBytes> unsent;
+    std::size_t sends = 0;
+    std::size_t bytes = 0;
     {
-        const std::scoped_lock guard(m_SendLocker);
+        const std::scoped_lock guard(m_BurstLocker, m_SendLocker);
         unsent.swap(m_SendQueue);
+        sends = std::exchange(m_LostSends, 0);
+        bytes = std::exchange(m_LostBytes, 0);
     }
     // What a lost connection had not sent yet counts with what is dropped until it is back.
-    if (InOutage())
-        for (const NetBytes& frame : unsent)
-            CountUnsent(frame ? frame->size() : 0);
+    for (const NetBytes& frame : unsent)
+    {
+        ++sends;
+        bytes += frame ? frame->size() : 0;
+    }
+    CountUnsentOfLoss(sends, bytes);
     ResetHeartbeatParam();
     LogManager::Info("Network socket disconnected: " + Id(m_ID));
     m_Disconnecting = false;
@@ -248,8 +281,8 @@ void NetSocketBaseConnector::CheckHeartbeat()
     const bool autoReconnect = m_AutoReconnect;
     LogManager::FormatInfo("Socket( {0} ) heartbeat count: {1} >= {2} ar={3}", m_ID, count, mc_TimeoutLimit,
                            autoReconnect);
-    BeginOutage(fmt::format("Socket( {} ) heard nothing from {}:{} for too long, and ends the connection",
-                            m_ID, m_LastIP, m_LastPort));
+    TellLoss(fmt::format("Socket( {} ) heard nothing from {} for too long, and ends the connection", m_ID,
+                         Peer()));
     Disconnect();
     if (autoReconnect)
         ReconnectOn();
@@ -262,7 +295,7 @@ void NetSocketBaseConnector::CheckConnect()
         return;
     const bool autoReconnect = m_AutoReconnect;
     LogManager::FormatInfo("Check socket( {0} ) is not connected: autoReconnect={1}", m_ID, autoReconnect);
-    BeginOutage(fmt::format("Socket( {} ) lost its connection to {}:{}", m_ID, m_LastIP, m_LastPort));
+    TellLoss(fmt::format("Socket( {} ) lost its connection to {}", m_ID, Peer()));
     Disconnect();
     if (autoReconnect)
         ReconnectOn();
@@ -392,6 +425,30 @@ NetSocketBaseConnector::Stream NetSocketBaseConnector::CurrentSocket() const
     return m_Socket;
 }
 
+std::string NetSocketBaseConnector::Peer() const
+{
+    const std::scoped_lock guard(m_SocketLocker);
+    return m_Peer;
+}
+
+NetBaseConnector::DroppedSend NetSocketBaseConnector::OnDroppedSend() const
+{
+    if (m_CloseExpected)
+        return {.expected = true};
+    const std::scoped_lock guard(m_SocketLocker);
+    // Without a socket the game ended the connection, or never made one; a failed connect told its outage.
+    if (!m_Socket || m_Socket->IsConnected() || m_ConnectFailed)
+        return {};
+    return {.loss = fmt::format("Socket( {} ) lost its connection to {}", m_ID, m_Peer)};
+}
+
+void NetSocketBaseConnector::TellLoss(std::string_view line)
+{
+    if (m_CloseExpected)
+        return LogManager::FormatInfo("Socket( {0} ) was closed by {1}, as the game expected", m_ID, Peer());
+    BeginOutage(line);
+}
+
 void NetSocketBaseConnector::OpenSendThread()
 {
     if (m_SendThread.joinable())
@@ -448,6 +505,7 @@ void NetSocketBaseConnector::SendThread(std::stop_token stop)
 
 void NetSocketBaseConnector::SendImpl()
 {
+    const std::scoped_lock burst(m_BurstLocker);
     const Stream socket = CurrentSocket();
     if (!socket || !socket->IsConnected())
         return;
@@ -457,8 +515,9 @@ void NetSocketBaseConnector::SendImpl()
         frames.swap(m_SendQueue);
     }
     // The frames leave without the lock, so that a slow peer never holds up the main thread's sends.
-    for (const NetBytes& frame : frames)
+    for (std::size_t next = 0; next < frames.size(); ++next)
     {
+        const NetBytes& frame = frames[next];
         const std::size_t length = frame->size();
         if (length >= static_cast<std::size_t>(mc_MaxBufferSize))
         {
@@ -467,18 +526,46 @@ void NetSocketBaseConnector::SendImpl()
             continue;
         }
         if (!socket->IsConnected() || CurrentSocket() != socket)
-            return;
+            return DropUnsent(socket, frames, next);
         std::copy(frame->begin(), frame->end(), m_SendBuffer.begin());
-        SendBuffer(*socket, length);
+        if (!SendBuffer(*socket, length))
+            return DropUnsent(socket, frames, next);
     }
 }
 
-void NetSocketBaseConnector::SendBuffer(Engine::TcpStream& socket, std::size_t length)
+void NetSocketBaseConnector::DropUnsent(const Stream& socket, const std::deque<NetBytes>& frames,
+                                        std::size_t first)
 {
+    std::size_t sends = 0;
+    std::size_t bytes = 0;
+    for (std::size_t index = first; index < frames.size(); ++index)
+    {
+        // A frame too long to send is an error of its own, and not the outage's.
+        if (frames[index]->size() >= static_cast<std::size_t>(mc_MaxBufferSize))
+            continue;
+        ++sends;
+        bytes += frames[index]->size();
+    }
+    const std::scoped_lock guard(m_SendLocker);
+    // Until the socket is released, the disconnect that releases it counts them; after, the outage that it
+    // told does.
+    if (CurrentSocket() == socket)
+    {
+        m_LostSends += sends;
+        m_LostBytes += bytes;
+    }
+    else
+        CountUnsentOfLoss(sends, bytes);
+}
+
+bool NetSocketBaseConnector::SendBuffer(Engine::TcpStream& socket, std::size_t length)
+{
+    bool sent = false;
     try
     {
         socket.Write(std::span(m_SendBuffer.data(), length));
         LogManager::FormatInfo("Network socket send data finish: {0}", length);
+        sent = true;
     }
     catch (const Engine::TcpError& error)
     {
@@ -489,6 +576,7 @@ void NetSocketBaseConnector::SendBuffer(Engine::TcpStream& socket, std::size_t l
             LogManager::Info(std::string("Send buffer exception: ") + error.what());
     }
     m_SendBuffer.fill(0);
+    return sent;
 }
 
 void NetSocketBaseConnector::ReceiveThread(std::stop_token stop)
@@ -543,6 +631,13 @@ void NetSocketBaseConnector::ReceiveCallback(const Stream& socket, std::size_t r
             {
                 ResetHeartbeatParam();
                 m_ReconnectCount = 0;
+                // A connect ends an outage once the server answers it, and not on the connect alone.
+                if (!m_Answered.exchange(true))
+                    MainThreadInvoker::Invoke([weak = weak_from_this(), socket] {
+                        if (const auto self = weak.lock(); self && self->CurrentSocket() == socket)
+                            self->EndOutage(fmt::format("Socket( {} ) is connected again to {}", self->m_ID,
+                                                        self->Peer()));
+                    });
                 HandleReceiveCache(*socket, std::span(m_ReceiveBuffer.data(), received));
             }
         }

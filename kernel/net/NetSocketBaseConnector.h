@@ -31,8 +31,9 @@ namespace Orvane
 /// reconnect switch (bools), and blocks until the connection is made or has failed. Frames sent while offline
 /// are dropped, and frames of 4096 bytes or more are never sent.
 ///
-/// An outage is told once when it begins, by the loss or the first failed connect, and once when a connect
-/// ends it, with how much was not sent meanwhile; the failed tries in between are info lines.
+/// An outage is told once when it begins, by the loss, the first send that it drops or the first failed
+/// connect, and once when the server answers a connect again, with how many frames were not sent meanwhile;
+/// the failed tries in between are info lines.
 class NetSocketBaseConnector : public NetBaseConnector,
                                public std::enable_shared_from_this<NetSocketBaseConnector>
 {
@@ -65,6 +66,7 @@ public:
     void Connect(const NetArguments& args) override;
     void Disconnect() override;
     void DelayReconnect(std::uint32_t millisecond) override;
+    void ExpectClose() override { m_CloseExpected = true; }
 
     /// Queues argument 0, a frame.
     void Send(const NetArguments& args) override;
@@ -98,6 +100,11 @@ private:
 
     void ConnectedTrigger();
     Stream CurrentSocket() const;
+    DroppedSend OnDroppedSend() const override;
+
+    /// The connection has ended: as an outage, unless its end was expected.
+    void TellLoss(std::string_view line);
+    std::string Peer() const;
 
     /// Stops the check, closes and forgets the socket, and drops a partial frame.
     void ReleaseSocket(const Stream& socket);
@@ -110,7 +117,10 @@ private:
     void SendThread(std::stop_token stop);
     void ReceiveThread(std::stop_token stop);
     void SendImpl();
-    void SendBuffer(Engine::TcpStream& socket, std::size_t length);
+    /// False when the write failed.
+    bool SendBuffer(Engine::TcpStream& socket, std::size_t length);
+    /// The frames of a burst, from `first` on, that `socket` lost before they were written.
+    void DropUnsent(const Stream& socket, const std::deque<NetBytes>& frames, std::size_t first);
     void ReceiveImpl();
     void AsyncReceive(const Stream& socket);
     void ReceiveCallback(const Stream& socket, std::size_t received);
@@ -129,15 +139,26 @@ private:
     std::string m_LastIP;
     bool m_Disconnecting = false;
     /// The socket held is that of a connect that failed.
-    bool m_ConnectFailed = false;
+    std::atomic<bool> m_ConnectFailed = false;
+    /// The current connection's end is expected, and no outage.
+    std::atomic<bool> m_CloseExpected = false;
+    /// The server has sent something on the current connection.
+    std::atomic<bool> m_Answered = false;
     bool m_Exited = false;
 
     std::mutex m_SendLocker;
+    /// Held by the send thread while it writes what it took from the queue, so that `Disconnect`, which has
+    /// closed the socket first, counts what that burst could not send.
+    std::mutex m_BurstLocker;
     mutable std::mutex m_SocketLocker;
     std::mutex m_ReceiveLocker; ///< Keeps the cache apart between the receive thread and `Disconnect`.
     std::mutex m_SleepLocker;
     std::condition_variable_any m_Wake;
     Stream m_Socket;
+    std::string m_Peer; ///< "host:port" of the last connect, beside the socket.
+    /// Frames that the current socket lost in the middle of a burst, which `Disconnect` counts.
+    std::size_t m_LostSends = 0;
+    std::size_t m_LostBytes = 0;
     std::jthread m_SendThread;
     std::jthread m_ReceiveThread;
     std::array<std::uint8_t, mc_MaxBufferSize> m_SendBuffer{};

@@ -7,6 +7,7 @@
 #include "kernel/core/runtime/MainThreadInvoker.h"
 #include "kernel/core/text/LanguageUtils.h"
 #include "kernel/core/time/TimerManager.h"
+#include "kernel/net/NetBaseConnector.h"
 #include "kernel/net/NetConnectorManager.h"
 #include "kernel/ui/UIManager.h"
 
@@ -183,14 +184,10 @@ void ConnectionStatus::ListenForConnection()
 void ConnectionStatus::Connected()
 {
     State& state = Status();
-    StopReconnecting();
-    if (!state.text.empty() && !state.waiting)
-    {
-        LogManager::Info("ConnectionStatus: the connection to the game server is back");
-        Console::Notice(LanguageUtils::GetContent(mc_BackText));
-        state.text.clear();
-        Refresh();
-    }
+    // A loss is shown, and the reconnects go on while the connection is down, until the server answers: a
+    // port that takes the connection and says nothing is not the game server back.
+    if (state.text.empty() || state.waiting)
+        StopReconnecting();
     if (state.connected)
         state.connected();
 }
@@ -198,21 +195,35 @@ void ConnectionStatus::Connected()
 void ConnectionStatus::WaitForPlace()
 {
     State& state = Status();
+    // The server ends the connection of a client that has not joined: that end is no loss.
+    if (const auto connector =
+            std::dynamic_pointer_cast<NetBaseConnector>(NetConnectorManager::GetConnector(state.connector)))
+        connector->ExpectClose();
     if (state.waiting)
         return;
     state.waiting = true;
+    LogManager::Warning("ConnectionStatus: every unit of the field is held; the client waits for a place",
+                        false);
     Show(LanguageUtils::GetContent(mc_FullText));
 }
 
 void ConnectionStatus::Joined()
 {
     State& state = Status();
-    if (!state.waiting)
+    StopReconnecting();
+    if (state.waiting)
+    {
+        state.waiting = false;
+        LogManager::Warning("ConnectionStatus: the game server gave the client a player", false);
+        // It never showed a loss: it waited, and now it plays.
+        Console::Notice(LanguageUtils::GetContent(mc_JoinedText));
+        state.text.clear();
+        return Refresh();
+    }
+    if (state.text.empty())
         return;
-    state.waiting = false;
-    LogManager::Info("ConnectionStatus: the game server gave the client a player");
-    // It never showed a loss: it waited, and now it plays.
-    Console::Notice(LanguageUtils::GetContent(mc_JoinedText));
+    LogManager::Info("ConnectionStatus: the connection to the game server is back");
+    Console::Notice(LanguageUtils::GetContent(mc_BackText));
     state.text.clear();
     Refresh();
 }

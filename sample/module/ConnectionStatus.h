@@ -9,10 +9,10 @@ namespace Orvane
 {
 
 /// A banner at the top of the screen while the field's connection to the game server is lost, with what the
-/// connector reported; it goes when the connection is back. While it is shown, the reconnect action runs
-/// every few seconds. A server whose every unit is held says so: the banner then says that the client waits
-/// for a place, the connection's ends and returns while it waits are not told, and it goes once the server
-/// gives the client a player. Main thread only; the connector's events may come from any thread.
+/// connector reported; it goes when the server answers a connection again. While it is shown, the reconnect
+/// action runs every few seconds. A server whose every unit is held says so: the banner then says that the
+/// client waits for a place, the connection's ends and returns while it waits are not told, and it goes once
+/// the server gives the client a player. Main thread only; the connector's events may come from any thread.
 class ConnectionStatus
 {
 public:
@@ -37,9 +37,10 @@ public:
     /// The banner's text, empty while none is shown.
     static std::string Text();
 
-    /// The server has no free unit for the client, which waits for one.
+    /// The server has no free unit for the client, which waits for one; it ends the connection on purpose.
     static void WaitForPlace();
-    /// The server gave the client a player: it no longer waits, and the terminal hears that it joined.
+    /// The server gave the client a player: it no longer waits, and the terminal hears that it joined, or,
+    /// after a loss, that the connection is back.
     static void Joined();
 
     /// Stops listening and takes the banner away.

@@ -7,6 +7,7 @@
 #include "game/buildings/BuildingReportPacer.h"
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireBounds.h"
 #include "kernel/net/proto/WireNumbers.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/FieldFeedShared.h"
@@ -14,13 +15,11 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
-#include <google/protobuf/message.h>
 
 #include <algorithm>
 #include <functional>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -178,119 +177,6 @@ bool FieldFeed::Admits(int client) const
 namespace
 {
 
-std::size_t VarintBytes(std::uint64_t value)
-{
-    std::size_t bytes = 1;
-    for (; value >= 0x80; value >>= 7)
-        ++bytes;
-    return bytes;
-}
-
-/// What a row counts its largest body at.
-struct Bounds
-{
-    int entries = 1;
-    std::optional<std::size_t> longestText;
-    /// The message whose body is bounded, for the error that a text without a bound gives.
-    const google::protobuf::Descriptor* message = nullptr;
-};
-
-std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth);
-
-/// The most bytes that a field takes on the wire with its tag, at its longest value.
-std::size_t LargestField(const google::protobuf::FieldDescriptor& field, const Bounds& bounds, int depth)
-{
-    using google::protobuf::FieldDescriptor;
-    constexpr int deepest = 8;
-    std::size_t value = 0;
-    switch (field.type())
-    {
-    case FieldDescriptor::TYPE_INT32:
-    case FieldDescriptor::TYPE_INT64:
-    case FieldDescriptor::TYPE_UINT64:
-    case FieldDescriptor::TYPE_SINT64:
-    case FieldDescriptor::TYPE_ENUM:
-        // A negative number of 32 bits goes as 64.
-        value = 10;
-        break;
-    case FieldDescriptor::TYPE_UINT32:
-    case FieldDescriptor::TYPE_SINT32:
-        value = 5;
-        break;
-    case FieldDescriptor::TYPE_FIXED32:
-    case FieldDescriptor::TYPE_SFIXED32:
-    case FieldDescriptor::TYPE_FLOAT:
-        value = 4;
-        break;
-    case FieldDescriptor::TYPE_FIXED64:
-    case FieldDescriptor::TYPE_SFIXED64:
-    case FieldDescriptor::TYPE_DOUBLE:
-        value = 8;
-        break;
-    case FieldDescriptor::TYPE_BOOL:
-        value = 1;
-        break;
-    case FieldDescriptor::TYPE_MESSAGE:
-        if (depth < deepest)
-        {
-            const std::size_t body = LargestFields(*field.message_type(), bounds, depth + 1);
-            value = VarintBytes(body) + body;
-        }
-        break;
-    case FieldDescriptor::TYPE_STRING:
-    case FieldDescriptor::TYPE_BYTES:
-        // Nothing in a text's type bounds it: the row says how long the clients' texts are.
-        if (!bounds.longestText)
-            throw std::logic_error(fmt::format("{} holds the text {} and its row states no longest text",
-                                               bounds.message->full_name(), field.full_name()));
-        value = VarintBytes(*bounds.longestText) + *bounds.longestText;
-        break;
-    default:
-        throw std::logic_error(fmt::format("{} holds {}, which no row can bound", bounds.message->full_name(),
-                                           field.full_name()));
-    }
-    const std::size_t tag = VarintBytes(static_cast<std::uint64_t>(field.number()) << 3);
-    if (!field.is_repeated())
-        return tag + value;
-    const auto count = static_cast<std::size_t>(std::max(bounds.entries, 0));
-    if (field.is_packed())
-        return tag + VarintBytes(count * value) + count * value;
-    return count * (tag + value);
-}
-
-std::size_t LargestFields(const google::protobuf::Descriptor& message, const Bounds& bounds, int depth)
-{
-    std::size_t bytes = 0;
-    for (int index = 0; index < message.field_count(); ++index)
-        bytes += LargestField(*message.field(index), bounds, depth);
-    return bytes;
-}
-
-/// The most entries that a list of the message holds, its messages' lists among them.
-int MostEntries(const google::protobuf::Message& message)
-{
-    using google::protobuf::FieldDescriptor;
-    const google::protobuf::Reflection& reflection = *message.GetReflection();
-    std::vector<const FieldDescriptor*> fields;
-    reflection.ListFields(message, &fields);
-    int most = 0;
-    for (const FieldDescriptor* field : fields)
-    {
-        const bool holdsMessages = field->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
-        if (!field->is_repeated())
-        {
-            if (holdsMessages)
-                most = std::max(most, MostEntries(reflection.GetMessage(message, field)));
-            continue;
-        }
-        const int size = reflection.FieldSize(message, field);
-        most = std::max(most, size);
-        for (int index = 0; holdsMessages && index < size; ++index)
-            most = std::max(most, MostEntries(reflection.GetRepeatedMessage(message, field, index)));
-    }
-    return most;
-}
-
 /// What a player does several times a second: fire, and what its bullets do.
 constexpr ReportBudget::Rate mc_Combat{.perSecond = 20.0, .burst = 40.0};
 /// What it does now and then.
@@ -307,12 +193,6 @@ constexpr ReportBudget::Rate mc_BuildingEvents{
 
 } // namespace
 
-std::size_t FieldFeed::LargestBody(const google::protobuf::Descriptor& message, int entries,
-                                   std::optional<std::size_t> longestText)
-{
-    return LargestFields(message, {.entries = entries, .longestText = longestText, .message = &message}, 0);
-}
-
 template <class Message, auto take, auto userOf, auto subjectOf>
 FieldFeed::MessageKind FieldFeed::Row(std::uint16_t id, std::string_view what, bool joins,
                                       std::optional<ReportBudget::Rate> rate, int entries,
@@ -324,7 +204,7 @@ FieldFeed::MessageKind FieldFeed::Row(std::uint16_t id, std::string_view what, b
             .rate = rate,
             .entries = entries,
             .longestText = longestText,
-            .largest = LargestBody(*Message::descriptor(), entries, longestText),
+            .largest = WireBounds::LargestBody(*Message::descriptor(), entries, longestText),
             .route = &FieldFeed::Route<Message, take, userOf, subjectOf>};
 }
 
@@ -620,21 +500,23 @@ void FieldFeed::Route(const MessageKind& kind, int client, Client& sender,
         Refuse(client, what, "the frame does not parse");
         return;
     }
-    // Small entries fit a frame by the dozen where the longest fit a few.
-    if (const int entries = MostEntries(*report); entries > kind.entries)
-    {
-        Refuse(client, what,
-               fmt::format("a list of it holds {} entries, and a report of its kind holds at most {}",
-                           entries, kind.entries));
-        return;
-    }
-    // Nothing that is no number reaches the server's field or the other clients: an entry that holds it is
-    // left out where the entries of the report stand on their own, and the report is refused whole where not.
+    // The walk of the number check counts the entries of the report's lists too.
     static const WireNumbers::Kind& numbers = WireNumbers::KindOf<Message>();
     std::size_t start = 0;
     const auto body =
         frame.subspan(mc_HeaderSize, static_cast<std::size_t>(NetDataWrapper::Decode32(frame, start)) - 2);
-    if (const WireNumbers::Verdict verdict = WireNumbers::Check(numbers, body); !verdict.Sound())
+    const WireNumbers::Verdict verdict = WireNumbers::Check(numbers, body);
+    // Small entries fit a frame by the dozen where the longest fit a few.
+    if (verdict.mostEntries > kind.entries)
+    {
+        Refuse(client, what,
+               fmt::format("a list of it holds {} entries, and a report of its kind holds at most {}",
+                           verdict.mostEntries, kind.entries));
+        return;
+    }
+    // Nothing that is no number reaches the server's field or the other clients: an entry that holds it is
+    // left out where the entries of the report stand on their own, and the report is refused whole where not.
+    if (!verdict.Sound())
     {
         const std::string why =
             fmt::format("its {} is no number", WireNumbers::Where(*report, numbers, verdict));

@@ -147,11 +147,6 @@ public:
     /// Every kind of message that the feed takes, in the order of their ids. Throws `std::logic_error` when a
     /// row cannot be bounded: its message holds a text or bytes field and the row states no longest text.
     static std::span<const MessageKind> Kinds();
-    /// The most bytes that a body of `message` takes, with every number at its widest, each list at `entries`
-    /// and each text or bytes field at `longestText`. Throws `std::logic_error` for a message that holds a
-    /// text or bytes field when `longestText` is none.
-    static std::size_t LargestBody(const google::protobuf::Descriptor& message, int entries,
-                                   std::optional<std::size_t> longestText);
     /// How many transforms a client's frame may hold: those of its player and of the minecart it runs, with
     /// room for each twice.
     static constexpr int mc_MovesAFrame = 4;

@@ -386,31 +386,37 @@ public:
     {
         const NetBytes frame = NetDataWrapper::Encode(static_cast<std::uint16_t>(netID), message);
         ASSERT_TRUE(frame);
-        m_Server.Send(*frame, 0);
+        m_Server.Send(*frame, m_Connection);
     }
 
     void Pump()
     {
-        if (!m_Connected && m_Server.ConnectionCount() > 0)
+        // The app's newest connection is the one that the feed serves, as a server serves a client that
+        // comes back.
+        if (const int newest = m_Server.ConnectionCount() - 1; newest > m_Connection)
         {
-            m_Connected = true;
-            m_Feed.Connected(0,
-                             [this](const Sample::SocketService::Frame& frame) { m_Server.Send(frame, 0); });
+            if (m_Connection >= 0)
+                m_Feed.Disconnected(0);
+            m_Connection = newest;
+            m_Read = 0;
+            m_Feed.Connected(0, [this, newest](const Sample::SocketService::Frame& frame) {
+                m_Server.Send(frame, newest);
+            });
         }
         // The feed's clock runs whether or not the app has joined, as a server's does: the other clients'
         // moves are judged by it.
-        if (m_Connected)
+        if (m_Connection >= 0)
             Forward();
         m_Feed.Tick(std::chrono::duration<double>(std::chrono::steady_clock::now() - m_Start).count());
     }
 
-    void Stop() { m_Server.Close(0); }
+    void Stop() { m_Server.Close(m_Connection); }
 
 private:
     /// Hands the feed every whole frame that the app has sent since the last call.
     void Forward()
     {
-        const Sample::LoopbackTcpServer::Bytes received = m_Server.Received(0);
+        const Sample::LoopbackTcpServer::Bytes received = m_Server.Received(m_Connection);
         while (received.size() - m_Read >= 4)
         {
             std::int32_t length = 0;
@@ -427,7 +433,7 @@ private:
     std::vector<std::string> m_Lines;
     Sample::LoopbackTcpServer m_Server;
     Sample::FieldFeed m_Feed;
-    bool m_Connected = false;
+    int m_Connection = -1;
     std::size_t m_Read = 0;
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
@@ -624,7 +630,7 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
         server.Stop();
         return true;
     });
-    // The loss is shown until the connection is back.
+    // The loss is shown until the server answers a connection again: a connection alone is not enough.
     ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
     Then([&] {
         EXPECT_EQ(TextOf("ConnectionStatus/Banner/Text"), "与游戏服务器的连接已断开，正在重连……");
@@ -632,8 +638,15 @@ TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAp
                                      {std::string("127.0.0.1"), server.Port(), false, false});
         return true;
     });
+    ThenWaitFor([] { return NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
+    ThenFrames(30);
+    Then([&] {
+        EXPECT_TRUE(Shown("ConnectionStatus/Banner")) << "the server has not answered";
+        stopped = false;
+        return true;
+    });
     ThenWaitFor([] { return !Shown("ConnectionStatus/Banner"); }, 0);
-    // Without its server the app goes on: the stick still moves the player.
+    // Through the loss the app went on: the stick still moves the player.
     ThenFrames(30);
     Then([] {
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")));

@@ -57,12 +57,35 @@ struct WireNumbers::Plan
         PackedDoubles,
     };
 
+    /// How a list's entries come on the wire: one to a field, and, but for the delimited ones, packed too.
+    enum class Wire : std::uint8_t
+    {
+        Delimited,
+        Varint,
+        Fixed32,
+        Fixed64,
+    };
+
+    /// A repeated field of the type itself.
+    struct List
+    {
+        std::uint32_t number = 0;
+        Wire wire = Wire::Delimited;
+    };
+
     /// Only the fields that hold numbers, in the order of their numbers.
     std::vector<Field> fields;
+    std::vector<List> lists;
     std::array<Step, 128> steps{};
     std::array<const Plan*, 16> inner{};
 
     bool Empty() const { return fields.empty(); }
+
+    const List* FindList(std::uint32_t number) const
+    {
+        const auto found = std::ranges::find(lists, number, &List::number);
+        return found != lists.end() ? &*found : nullptr;
+    }
 
     const Field* Find(std::uint32_t number) const
     {
@@ -135,6 +158,8 @@ private:
         {
             const FieldDescriptor& field = *type.field(index);
             const auto number = static_cast<std::uint32_t>(field.number());
+            if (field.is_repeated())
+                plan.lists.push_back({.number = number, .wire = WireOf(field)});
             switch (field.cpp_type())
             {
             case FieldDescriptor::CPPTYPE_FLOAT:
@@ -160,6 +185,28 @@ private:
         plan.Prepare();
         m_Building.pop_back();
         return plan;
+    }
+
+    static Plan::Wire WireOf(const FieldDescriptor& field)
+    {
+        switch (field.type())
+        {
+        case FieldDescriptor::TYPE_FIXED32:
+        case FieldDescriptor::TYPE_SFIXED32:
+        case FieldDescriptor::TYPE_FLOAT:
+            return Plan::Wire::Fixed32;
+        case FieldDescriptor::TYPE_FIXED64:
+        case FieldDescriptor::TYPE_SFIXED64:
+        case FieldDescriptor::TYPE_DOUBLE:
+            return Plan::Wire::Fixed64;
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES:
+        case FieldDescriptor::TYPE_MESSAGE:
+        case FieldDescriptor::TYPE_GROUP:
+            return Plan::Wire::Delimited;
+        default:
+            return Plan::Wire::Varint;
+        }
     }
 
     std::mutex m_Lock;
@@ -498,6 +545,34 @@ Found Scan(const Plan& plan, Reader& body, int depth, std::uint32_t group)
     return group == 0 ? Found::Finite : Found::Unreadable;
 }
 
+/// How many entries of `list` the field whose tag has been read adds, as the parse takes it: none for a wire
+/// type that the list does not take, which the parse keeps as a field that it does not know. `body` is left
+/// where it was.
+int EntriesOf(const Plan::List& list, std::uint32_t wireType, Reader body)
+{
+    using Wire = Plan::Wire;
+    if (wireType != mc_Delimited)
+    {
+        const bool one = (list.wire == Wire::Varint && wireType == mc_Varint) ||
+                         (list.wire == Wire::Fixed32 && wireType == mc_Fixed32) ||
+                         (list.wire == Wire::Fixed64 && wireType == mc_Fixed64);
+        return one ? 1 : 0;
+    }
+    if (list.wire == Wire::Delimited)
+        return 1;
+    Reader packed{};
+    if (!body.Delimited(packed))
+        return 0;
+    const auto size = static_cast<std::size_t>(packed.end - packed.at);
+    if (list.wire == Wire::Fixed32)
+        return static_cast<int>(size / 4);
+    if (list.wire == Wire::Fixed64)
+        return static_cast<int>(size / 8);
+    // Each varint ends in the one byte of it that has no high bit.
+    return static_cast<int>(
+        std::count_if(packed.at, packed.end, [](std::uint8_t byte) { return byte < 0x80u; }));
+}
+
 std::string FieldName(const FieldDescriptor& field, int index)
 {
     return field.is_repeated() ? fmt::format("{}[{}]", field.name(), index) : field.name();
@@ -546,38 +621,62 @@ const WireNumbers::Kind& WireNumbers::KindOf(const Descriptor& type)
 WireNumbers::Verdict WireNumbers::Check(const Kind& kind, std::span<const std::uint8_t> body)
 {
     Verdict verdict;
-    if (kind.plan->Empty())
+    const Plan& plan = *kind.plan;
+    const std::vector<Plan::List>& lists = plan.lists;
+    if (plan.Empty() && lists.empty())
         return verdict;
     Reader reader{body.data(), body.data() + body.size()};
-    if (!kind.entries)
+    if (!kind.entries && lists.empty())
     {
-        verdict.whole = Scan(*kind.plan, reader, 0) != Found::Finite;
+        verdict.whole = Scan(plan, reader, 0) != Found::Finite;
         return verdict;
     }
-    // The entries are read one by one, and the rest of the body as any other.
-    const auto entriesNumber = static_cast<std::uint32_t>(kind.entries->number());
-    const std::uint64_t entryTag = std::uint64_t{entriesNumber} << 3 | mc_Delimited;
-    const Plan::Field* const entries = kind.plan->Find(entriesNumber);
-    while (reader.at < reader.end)
+    // The fields of the message are read one by one: the entries, each on its own, and the rest as any other
+    // field. A body that holds what is no number outside its entries is read to its end all the same, for
+    // the count of its lists.
+    const auto entriesNumber = kind.entries ? static_cast<std::uint32_t>(kind.entries->number()) : 0u;
+    const std::uint64_t entryTag = kind.entries ? std::uint64_t{entriesNumber} << 3 | mc_Delimited : 0u;
+    const Plan::Field* const entries = kind.entries ? plan.Find(entriesNumber) : nullptr;
+    // The entries of each list, but those of the entries field, which `verdict.entries` counts. The
+    // protocol's messages have a list at most.
+    constexpr std::size_t mc_Kept = 4;
+    std::array<int, mc_Kept> kept{};
+    std::vector<int> more(lists.size() > mc_Kept ? lists.size() : 0);
+    const std::span<int> counts = more.empty() ? std::span(kept).first(lists.size()) : std::span(more);
+    bool numbers = true;
+    bool readable = true;
+    while (readable && reader.at < reader.end)
     {
         std::uint64_t tag = 0;
         if (!reader.Varint(tag))
-            return {.whole = true};
-        if (tag != entryTag)
         {
-            // Any other field of the message.
-            std::uint32_t groupEnd = 0;
-            if (Other(*kind.plan, tag, reader, 0, groupEnd) != Found::Finite)
-                return {.whole = true};
+            readable = false;
+            break;
+        }
+        if (tag == entryTag)
+        {
+            Reader inside{};
+            readable = reader.Delimited(inside);
+            if (readable && entries && Scan(*entries->inner, inside, 1) != Found::Finite)
+                verdict.refused.push_back(verdict.entries);
+            verdict.entries += readable ? 1 : 0;
             continue;
         }
-        Reader inside{};
-        if (!reader.Delimited(inside))
-            return {.whole = true};
-        if (entries && Scan(*entries->inner, inside, 1) != Found::Finite)
-            verdict.refused.push_back(verdict.entries);
-        ++verdict.entries;
+        // Any other field of the message.
+        if (const Plan::List* const list = plan.FindList(static_cast<std::uint32_t>(tag >> 3)))
+            counts[static_cast<std::size_t>(list - lists.data())] +=
+                EntriesOf(*list, static_cast<std::uint32_t>(tag & 7u), reader);
+        std::uint32_t groupEnd = 0;
+        const Found found = Other(plan, tag, reader, 0, groupEnd);
+        numbers = numbers && found != Found::NoNumber;
+        readable = found == Found::Finite || found == Found::NoNumber;
     }
+    int most = verdict.entries;
+    for (const int count : counts)
+        most = std::max(most, count);
+    if (!readable || !numbers)
+        return {.whole = true, .mostEntries = most};
+    verdict.mostEntries = most;
     return verdict;
 }
 

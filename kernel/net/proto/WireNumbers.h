@@ -25,7 +25,8 @@ namespace Orvane
 /// field.
 ///
 /// The check reads the encoded body, before or after the parse, along a plan of the fields that hold numbers
-/// that is made once for each kind; it costs less than the parse of the same body. Any thread may use it.
+/// that is made once for each kind; it costs less than the parse of the same body. The same walk counts the
+/// entries of the message's lists, which bound what a peer may send. Any thread may use it.
 class WireNumbers
 {
 public:
@@ -57,6 +58,9 @@ public:
         std::vector<int> refused;
         /// How many entries the body holds; counted only where some are refused.
         int entries = 0;
+        /// The most entries that one list of the message's own fields holds, as the parse takes them; a
+        /// packed list counts its values. Lists within its fields are not counted: the protocol has none.
+        int mostEntries = 0;
 
         bool Sound() const { return !whole && refused.empty(); }
     };

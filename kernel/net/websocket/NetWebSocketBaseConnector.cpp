@@ -165,11 +165,21 @@ void NetWebSocketBaseConnector::ReleaseWebSocket()
 {
     HeartbeatOff();
     m_WebSocket.reset();
+    m_Open = false;
     ++m_Connection;
+}
+
+NetBaseConnector::DroppedSend NetWebSocketBaseConnector::OnDroppedSend() const
+{
+    // A client that the server closed before its close was heard; without one the game ended it.
+    if (!m_Connectable || !m_Open)
+        return {};
+    return {.loss = fmt::format("NetWebSocket( {0} ) lost its connection", Excerpt(m_Url))};
 }
 
 void NetWebSocketBaseConnector::OnOpen()
 {
+    m_Open = true;
     ReconnectEnd();
     if (m_OpenHeartbeat)
         HeartbeatOn();
@@ -185,8 +195,13 @@ void NetWebSocketBaseConnector::OnOpen()
 void NetWebSocketBaseConnector::OnClosed(std::uint16_t, const std::string& message)
 {
     LogManager::FormatInfo("NetWebSocket( {0} ) connect closed: {1}", Excerpt(m_Url), Excerpt(message));
+    if (m_Connectable)
+        BeginOutage(message.empty() ? fmt::format("NetWebSocket( {0} ) lost its connection", Excerpt(m_Url))
+                                    : fmt::format("NetWebSocket( {0} ) lost its connection: {1}",
+                                                  Excerpt(m_Url), Excerpt(message)));
     // The heartbeat goes on, so that a silent end still leads to a reconnection.
     m_WebSocket.reset();
+    m_Open = false;
     ++m_Connection;
     TriggerDisconnectedEvent();
 }
@@ -195,13 +210,22 @@ void NetWebSocketBaseConnector::OnError(const Engine::WebSocketError& error)
 {
     if (!m_Connectable || m_IgnoreError)
         return;
-    std::string text = "NetWebSocket( " + Excerpt(m_Url) + " ) connect error: ";
-    if (error.reason.empty() && error.status != 0)
-        text +=
-            "Code( " + std::to_string(error.status) + " ) Message( " + Excerpt(error.statusMessage) + " )";
+    const std::string detail =
+        error.reason.empty() && error.status != 0
+            ? "Code( " + std::to_string(error.status) + " ) Message( " + Excerpt(error.statusMessage) + " )"
+            : Excerpt(error.reason);
+    const std::string text = "NetWebSocket( " + Excerpt(m_Url) + " ) connect error: " + detail;
+    // An open connection that fails, cut by the server or on the way, is lost; a connect that fails begins an
+    // outage as the first of its tries, and the tries that follow only repeat it.
+    if (std::exchange(m_Open, false))
+    {
+        BeginOutage(fmt::format("NetWebSocket( {0} ) lost its connection: {1}", Excerpt(m_Url), detail));
+        LogManager::Info(text);
+    }
+    else if (InOutage())
+        LogManager::Info(text);
     else
-        text += Excerpt(error.reason);
-    LogManager::Info(text);
+        BeginOutage(text);
     if (TriggerConnectErrorEvent(text))
         Reconnect();
     else
@@ -314,6 +338,8 @@ void NetWebSocketBaseConnector::CheckHeartbeat()
     if (m_TimeoutCount >= mc_TimeoutLimit)
     {
         m_TimeoutCount = 0;
+        BeginOutage(fmt::format("NetWebSocket( {0} ) heard nothing for too long, and connects again",
+                                Excerpt(m_Url)));
         Reconnect();
     }
 }

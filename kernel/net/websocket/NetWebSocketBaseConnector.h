@@ -16,6 +16,9 @@ namespace Orvane
 ///
 /// A reconnection makes three attempts 10 s apart; 10 s after the last one it ends and reports the network
 /// as not reachable. A `Disconnect` by the game raises no disconnected event; a close by the server does.
+///
+/// An outage is told once when it begins, by the server's close, the first send that it drops or the
+/// heartbeat's last time-out, and once when a client is open again, with how much was not sent meanwhile.
 class NetWebSocketBaseConnector : public NetBaseConnector
 {
 public:
@@ -63,6 +66,8 @@ protected:
     /// Cleared by `Exit` and the destructor, so that late timers do nothing.
     std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 
+    DroppedSend OnDroppedSend() const override;
+
 private:
     void CreateWebSocket();
     void ReleaseWebSocket();
@@ -88,6 +93,8 @@ private:
     bool m_Reconnecting = false;
     bool m_ReconnectTrigger = false;
     bool m_IgnoreError = false;
+    /// The current client has opened, and the server has not closed it.
+    bool m_Open = false;
     int m_Frequency = 10000;
     int m_ReconnectCount = 0;
     int m_TimeoutCount = 0;

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 namespace Orvane::Tests
@@ -322,7 +323,7 @@ TEST_F(NetSocketTest, ManyConnectionsLeaveNoSocketOrThreadBehind)
     EXPECT_EQ(m_Disconnected, 1001);
 }
 
-TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotSent)
+TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsTheServerAnswersWithWhatWasNotSent)
 {
     // What the app's log keeps: warnings and errors.
     LogManager::LevelHideInfo();
@@ -333,16 +334,21 @@ TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotS
     };
     auto server = std::make_unique<LoopbackTcpServer>();
     const int port = server->Port();
+    const std::string lost = fmt::format("Socket( 2 ) lost its connection to 127.0.0.1:{}", port);
     const struct
     {
         std::string_view name;
         /// The connection was up, and the server goes; else the connector was disconnected on purpose.
         bool lost;
+        /// The game sends before the connection check has found the loss.
+        bool sendsFirst;
         std::string begins;
-    } cases[] = {
-        {"a lost connection", true, fmt::format("Socket( 2 ) lost its connection to 127.0.0.1:{}", port)},
-        {"a refused first connect", false, "Socket( 2 ) connect exception: Connection refused"}};
-    for (const auto& [name, lost, begins] : cases)
+        std::string_view unsent;
+    } cases[] = {{"a loss that the check finds", true, false, lost, "3 sends of 18 bytes were"},
+                 {"a loss that a send finds first", true, true, lost, "4 sends of 24 bytes were"},
+                 {"a refused first connect", false, false,
+                  "Socket( 2 ) connect exception: Connection refused", "3 sends of 18 bytes were"}};
+    for (const auto& [name, lost, sendsFirst, begins, unsent] : cases)
     {
         Connect(*server, true);
         if (!lost)
@@ -352,6 +358,8 @@ TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotS
         if (lost)
         {
             ASSERT_TRUE(WaitFor([] { return !Connected(); })) << name;
+            if (sendsFirst)
+                NetConnectorManager::Send(11793, frame());
             // The connection check finds the loss.
             StepTo(FrameTime::NowPrecise() + NetSocketBaseConnector::mc_ConnectCheckTime + 0.5);
         }
@@ -365,13 +373,16 @@ TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotS
         }
         server = std::make_unique<LoopbackTcpServer>(LoopbackTcpServer::Conversation{}, port);
         Connect(*server, true);
-        ASSERT_EQ(m_Console.Lines().size(), 2u) << name << ": " << testing::PrintToString(m_Console.Lines());
+        StepFrames(3);
+        // A connect alone ends no outage: the server has to answer it.
+        ASSERT_EQ(m_Console.Lines().size(), 1u) << name << ": " << testing::PrintToString(m_Console.Lines());
         EXPECT_EQ(m_Console.Lines()[0], begins) << name;
+        ASSERT_TRUE(server->Send(*NetConnectorManager::Heartbeat()));
+        ASSERT_TRUE(WaitFor([&] { return m_Console.Lines().size() >= 2; })) << name;
         EXPECT_EQ(
             m_Console.Lines()[1],
-            fmt::format("Socket( 2 ) is connected again to 127.0.0.1:{}; 3 sends of 18 bytes were not sent "
-                        "while it was offline",
-                        port))
+            fmt::format("Socket( 2 ) is connected again to 127.0.0.1:{}; {} not sent while it was offline",
+                        port, unsent))
             << name;
         NetConnectorManager::Disconnect(mc_Socket);
     }
@@ -379,7 +390,102 @@ TEST_F(NetSocketTest, AnOutageIsToldOnceAsItBeginsAndOnceAsItEndsWithWhatWasNotS
     const std::string log = ReadLogs();
     EXPECT_EQ(Occurrences(log, "[Error]"), 0);
     EXPECT_EQ(Occurrences(log, "\n  at "), 0) << "no call stack";
-    EXPECT_EQ(Occurrences(log, "[Warning]"), 4);
+    EXPECT_EQ(Occurrences(log, "[Warning]"), 6);
+}
+
+TEST_F(NetSocketTest, EveryFrameOfABurstThatALostConnectionDidNotWriteCountsAsNotSent)
+{
+    // The server takes the connection, reads nothing, and goes when it is told to, in the middle of the
+    // burst: what it had not read is lost with it.
+    std::unique_ptr<LoopbackTcpServer> server;
+    // Ends the server's wait however the test ends, before the server goes.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    server = std::make_unique<LoopbackTcpServer>([released](Engine::TcpStream&) { released.wait(); });
+    Connect(*server);
+    constexpr int mc_Frames = 4000;
+    constexpr std::size_t mc_Size = 1000;
+    Bytes body(mc_Size, 0);
+    body[0] = static_cast<std::uint8_t>(mc_Size - 4);
+    body[1] = static_cast<std::uint8_t>((mc_Size - 4) >> 8);
+    for (int frame = 0; frame < mc_Frames; ++frame)
+        NetConnectorManager::Send(11793, MakeNetBytes(Bytes(body)));
+    release.set_value();
+    ASSERT_TRUE(WaitFor([] { return !Connected(); }));
+    StepTo(FrameTime::NowPrecise() + NetSocketBaseConnector::mc_ConnectCheckTime + 0.5);
+    ASSERT_EQ(m_Console.Count("lost its connection to 127.0.0.1:"), 1);
+
+    LoopbackTcpServer back;
+    Connect(back);
+    ASSERT_TRUE(back.Send(*NetConnectorManager::Heartbeat()));
+    ASSERT_TRUE(WaitFor([&] { return m_Console.Count("is connected again") == 1; }));
+    // What the connection took is what it wrote whole; the rest, also the frames that it never tried, were
+    // not sent.
+    // The send thread's lines are the file's alone.
+    LogManager::Release();
+    const int written = Occurrences(ReadLogs(), fmt::format("Network socket send data finish: {}", mc_Size));
+    const int unsent = mc_Frames - written;
+    ASSERT_GT(unsent, 1) << "the server read nothing, and its buffers hold far less than the burst";
+    EXPECT_EQ(
+        m_Console.Count(fmt::format("Socket( 2 ) is connected again to 127.0.0.1:{}; {} sends of {} bytes "
+                                    "were not sent while it was offline",
+                                    back.Port(), unsent, unsent * mc_Size)),
+        1)
+        << written << " written";
+}
+
+TEST_F(NetSocketTest, AConnectThatFindsTheLossTellsItAndAnExpectedCloseIsNoOutage)
+{
+    LogManager::LevelHideInfo();
+    LoopbackTcpServer server;
+    const std::string lost = fmt::format("Socket( 2 ) lost its connection to 127.0.0.1:{}", server.Port());
+    const std::string back = fmt::format(
+        "Socket( 2 ) is connected again to 127.0.0.1:{}; 1 send of 6 bytes was not sent while it was offline",
+        server.Port());
+    const struct
+    {
+        std::string_view name;
+        /// The game was told that the server ends the connection on purpose.
+        bool expected;
+        /// A connect of the game comes before the connection check has found the end.
+        bool connectFirst;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a loss that a connect finds", false, true, {lost, back}},
+        {"a loss that the check finds", false, false, {lost, back}},
+        {"an expected close that a connect finds", true, true, {}},
+        {"an expected close that the check finds", true, false, {}},
+    };
+    for (const auto& [name, expected, connectFirst, lines] : cases)
+    {
+        Connect(server, true);
+        const int connection = server.ConnectionCount() - 1;
+        const int disconnected = m_Disconnected;
+        if (expected)
+            std::dynamic_pointer_cast<NetBaseConnector>(NetConnectorManager::GetConnector(mc_Socket))
+                ->ExpectClose();
+        m_Console.Clear();
+        server.Close(connection);
+        ASSERT_TRUE(WaitFor([] { return !Connected(); })) << name;
+        NetConnectorManager::Send(11793, MakeNetBytes({2, 0, 0, 0, 0x11, 0x2E}));
+        if (!connectFirst)
+            StepTo(FrameTime::NowPrecise() + NetSocketBaseConnector::mc_ConnectCheckTime + 0.5);
+        // The game hears of the end that the check finds; its own connect takes the place of the connection.
+        Connect(server, true);
+        EXPECT_EQ(m_Disconnected, disconnected + (connectFirst ? 0 : 1)) << name;
+        ASSERT_TRUE(server.Send(*NetConnectorManager::Heartbeat(), connection + 1)) << name;
+        if (!lines.empty())
+        {
+            ASSERT_TRUE(WaitFor([&] { return m_Console.Lines().size() >= lines.size(); })) << name;
+        }
+        StepFrames(3);
+        EXPECT_EQ(m_Console.Lines(), lines) << name;
+        NetConnectorManager::Disconnect(mc_Socket);
+    }
+    LogManager::Release();
+    const std::string log = ReadLogs();
+    EXPECT_EQ(Occurrences(log, "[Error]"), 0);
+    EXPECT_EQ(Occurrences(log, "\n  at "), 0) << "no call stack";
 }
 
 TEST_F(NetSocketTest, DelayedReconnectComesAfterItsDelayAndNotAfterTheEnd)

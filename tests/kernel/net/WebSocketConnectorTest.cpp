@@ -3,8 +3,11 @@
 #include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/net/json/NetSendData.h"
 #include "kernel/net/websocket/NetWebSocketBaseConnector.h"
+#include "sample/server/CutEnd.h"
 #include "sample/server/LoopbackWebSocketServer.h"
 #include "tests/kernel/net/ConnectorTestSupport.h"
+
+#include <fmt/format.h>
 
 namespace Orvane::Tests
 {
@@ -94,6 +97,61 @@ TEST_F(WebSocketConnectorTest, AServerThatClosesRightAfterTheHandshakeIsNeverRep
         EXPECT_THAT(m_Events, ElementsAre("disconnected")) << withoutCode;
         EXPECT_FALSE(NetConnectorManager::IsConnected(mc_Connector));
     }
+}
+
+TEST_F(WebSocketConnectorTest, AConnectionThatTheServerEndsIsToldOnceAsItsOutageBeginsAndOnceAsItEnds)
+{
+    LoopbackWebSocketServer server([](const WebSocketMessage& message) {
+        if (message.bytes == R"({"ID":8})")
+            return WebSocketReply{{}, true};
+        const Sample::CutEnd cut =
+            message.bytes == R"({"ID":9})" ? Sample::CutEnd::Reset : Sample::CutEnd::Close;
+        return WebSocketReply{.messages = {{std::string(100, 'x'), true}}, .cutAfter = 10, .cut = cut};
+    });
+    const std::string url = "ws://" + server.Address();
+    const struct
+    {
+        std::string_view name;
+        std::string_view message;
+        std::string begins;
+        /// The connector tries again at once, since the game answers the failure so.
+        bool reconnects;
+    } cases[] = {
+        {"a close in good order", R"({"ID":8})",
+         fmt::format("NetWebSocket( {} ) lost its connection: Goodbye", url), false},
+        {"a cut with a reset", R"({"ID":9})", fmt::format("NetWebSocket( {} ) lost its connection: ", url),
+         true},
+        {"a cut with a FIN", R"({"ID":10})", fmt::format("NetWebSocket( {} ) lost its connection: ", url),
+         true},
+    };
+    // A ping each second: the server resets a connection once it reads what the client sends next.
+    const NetArguments arguments = {server.Address(), false, 1};
+    NetConnectorManager::Connect(mc_Connector, arguments);
+    ASSERT_TRUE(Run([] { return NetConnectorManager::IsConnected(mc_Connector); }));
+    // What the app's log keeps: warnings and errors.
+    LogManager::LevelHideInfo();
+    for (const auto& [name, message, begins, reconnects] : cases)
+    {
+        m_Console.Clear();
+        // The server ends the connection, and nothing is sent until it is open again.
+        NetConnectorManager::Send(8, std::string(message));
+        ASSERT_TRUE(Run([] { return !NetConnectorManager::IsConnected(mc_Connector); })) << name;
+        if (!reconnects)
+            NetConnectorManager::Connect(mc_Connector, arguments);
+        ASSERT_TRUE(Run([] { return NetConnectorManager::IsConnected(mc_Connector); })) << name;
+        ASSERT_EQ(m_Console.Lines().size(), 2u) << name << ": " << testing::PrintToString(m_Console.Lines());
+        EXPECT_THAT(m_Console.Lines()[0], testing::StartsWith(begins)) << name;
+        EXPECT_EQ(m_Console.Lines()[1],
+                  fmt::format(
+                      "NetWebSocket( {} ) is open again; nothing was left unsent while it was offline", url))
+            << name;
+    }
+
+    // A disconnect by the game is no outage.
+    m_Console.Clear();
+    NetConnectorManager::Disconnect(mc_Connector);
+    StepFrames(3);
+    EXPECT_THAT(m_Console.Lines(), testing::IsEmpty());
 }
 
 TEST_F(WebSocketConnectorTest, DisconnectByTheGameRaisesNothingAndDelayReconnectOpensAgain)

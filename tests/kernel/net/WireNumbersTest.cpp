@@ -381,5 +381,73 @@ TEST(WireNumbers, WhatTheCheckPassesOfAnyBodyThatParsesHoldsOnlyNumbersOnceItsRe
     EXPECT_GT(refused, 100);
 }
 
+/// The most entries of a list of the message's own fields, as the parse took them.
+int MostEntries(const Message& message)
+{
+    int most = 0;
+    const Descriptor& type = *message.GetDescriptor();
+    for (int index = 0; index < type.field_count(); ++index)
+    {
+        if (type.field(index)->is_repeated())
+            most = std::max(most, message.GetReflection()->FieldSize(message, type.field(index)));
+    }
+    return most;
+}
+
+TEST(WireNumbers, TheWalkCountsTheEntriesOfTheListsOfAnyBodyThatParsesAsTheParserTakesThem)
+{
+    // Bodies of every kind, twice over (a second copy of a body adds its entries to the first's), and with a
+    // byte or three changed.
+    google::protobuf::MessageFactory& factory = *google::protobuf::MessageFactory::generated_factory();
+    std::mt19937 random(20270102);
+    int lists = 0;
+    int counted = 0;
+    for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
+    {
+        SCOPED_TRACE(kind.type->name());
+        const std::unique_ptr<Message> sound(factory.GetPrototype(kind.type)->New());
+        std::vector<std::string> numbers;
+        Fill(*sound, "", numbers);
+        const std::string body = sound->SerializeAsString();
+        lists += MostEntries(*sound) > 0 ? 1 : 0;
+        std::vector<std::string> bodies = {body};
+        for (int copies = 2; copies <= 3; ++copies)
+            bodies.push_back(bodies.back() + body);
+        for (int attempt = 0; attempt < 500 && !body.empty(); ++attempt)
+        {
+            std::string changed = body + body;
+            for (int change = 0, changes = 1 + static_cast<int>(random() % 3); change < changes; ++change)
+                changed[random() % changed.size()] = static_cast<char>(random() % 256);
+            bodies.push_back(std::move(changed));
+        }
+        for (const std::string& each : bodies)
+        {
+            const std::unique_ptr<Message> message(sound->New());
+            if (!message->ParseFromString(each))
+                continue;
+            const WireNumbers::Verdict verdict = WireNumbers::Check(kind, Bytes(each));
+            ASSERT_EQ(verdict.mostEntries, MostEntries(*message)) << testing::PrintToString(each);
+            counted += verdict.mostEntries > 2 ? 1 : 0;
+        }
+    }
+    EXPECT_GE(lists, 14) << "every kind with a list";
+    EXPECT_GT(counted, 14 * 2);
+
+    // A list of numbers comes packed, one number to a field, or both: each number is an entry.
+    std::string traps = "\x0A\x03\x01\x80\x01"; // packed: 1, 128
+    traps += "\x08\x05\x08\x06\x08\x07";        // one to a field: 5, 6, 7
+    traps += std::string("\x12\x00", 2);        // a field that no type declares
+    msg::DestroyTraps_S2C destroyed;
+    ASSERT_TRUE(destroyed.ParseFromString(traps));
+    ASSERT_EQ(destroyed.traps_size(), 5);
+    EXPECT_EQ(WireNumbers::Check(WireNumbers::KindOf<msg::DestroyTraps_S2C>(), Bytes(traps)).mostEntries, 5);
+
+    // An entry that holds what is no number leaves the count whole.
+    msg::SyncTransforms_C2S transforms;
+    for (int entry = 0; entry < 6; ++entry)
+        transforms.add_transforms()->set_scale(entry == 1 ? mc_NaN : 1.0f);
+    EXPECT_EQ(Checked(transforms).mostEntries, 6);
+}
+
 } // namespace
 } // namespace Orvane::Tests

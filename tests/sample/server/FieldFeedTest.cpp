@@ -2,6 +2,7 @@
 
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/net/proto/WireBounds.h"
 #include "kernel/net/proto/WireNumbers.h"
 #include "kernel/net/proto/money.pb.h"
 #include "sample/module/FieldLayout.h"
@@ -15,6 +16,7 @@
 
 #include <fmt/format.h>
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/descriptor.pb.h>
 #include <google/protobuf/message.h>
 
 #include <algorithm>
@@ -293,13 +295,16 @@ TEST(FieldFeedKinds, EachRowHoldsItsMessageWithEveryFieldAtItsLongestToTheByte)
 
     // A message with texts is bounded only at the longest text that its row states.
     const google::protobuf::Descriptor& receipt = *msg::VerifyReceiptData_C2S::descriptor();
-    EXPECT_THROW(FieldFeed::LargestBody(receipt, 1, std::nullopt), std::logic_error);
+    EXPECT_THROW(WireBounds::LargestBody(receipt, 1, std::nullopt), std::logic_error);
     for (const std::size_t letters : {std::size_t{1}, std::size_t{40}, std::size_t{300}})
     {
         msg::VerifyReceiptData_C2S longest;
         FillAtItsLongest(longest, 1, letters);
-        EXPECT_EQ(FieldFeed::LargestBody(receipt, 1, letters), longest.ByteSizeLong()) << letters;
+        EXPECT_EQ(WireBounds::LargestBody(receipt, 1, letters), longest.ByteSizeLong()) << letters;
     }
+    // The count of entries reaches a message's own lists, and a list within one of its fields is no bound.
+    EXPECT_THROW(WireBounds::LargestBody(*google::protobuf::FileDescriptorProto::descriptor(), 1, 10),
+                 std::logic_error);
 }
 
 TEST_F(FieldFeedTest, TimeRequestIsAnsweredToItsSenderWithTheClockInMilliseconds)
