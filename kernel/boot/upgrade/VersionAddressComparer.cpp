@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/VersionAddressComparer.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Excerpt.h"
 #include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
@@ -7,6 +8,7 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace Orvane
@@ -48,6 +50,25 @@ bool VersionAddressComparer::CommonData::FindPackUrl(std::string_view name, std:
         return false;
     url = pack->urls.front();
     return true;
+}
+
+std::string VersionAddressComparer::CommonData::PackLack() const
+{
+    std::string url;
+    const std::string identifier = Device::ApplicationIdentifier();
+    return FindPackUrl(identifier, url) && !url.empty() ? std::string()
+                                                        : "no pack url for " + Excerpt(identifier);
+}
+
+std::string VersionAddressComparer::CommonData::ServerLack() const
+{
+    const auto ports = std::ranges::count_if(serverPorts, [](const std::string& port) {
+        const std::optional<int> number = ParseNumber<int>(port);
+        return number && *number > 0;
+    });
+    if (ports >= std::ssize(serverIPs))
+        return {};
+    return fmt::format("more game servers than ports ({} and {})", serverIPs.size(), ports);
 }
 
 bool VersionAddressComparer::CommonData::Read(
@@ -146,6 +167,21 @@ const std::string& VersionAddressComparer::VersionData::ConfigUrl() const
     const int index = UpgradeUrlManager::GetControlIndex();
     return index >= 0 && index < std::ssize(configUrls) ? configUrls[static_cast<std::size_t>(index)]
                                                         : configUrls.front();
+}
+
+std::string VersionAddressComparer::VersionData::Lack(bool installsPack) const
+{
+    if (installsPack)
+        return PackLack();
+    if (configUrls.empty())
+        return "no content url";
+    if (addressUrls.empty())
+        return "no address url";
+    if (addressPath.empty())
+        return "no address path";
+    if (catalogs.empty())
+        return "no catalog";
+    return ServerLack();
 }
 
 bool VersionAddressComparer::VersionData::ConcatCatalogs(std::vector<std::string>& list) const
