@@ -233,6 +233,8 @@ protected:
         UpgradeAddressManager::SetPackLimit(m_PackLimit);
         AddressManager::SetRefusalDialog({});
         ContentUpgrader::ClearRetries();
+        // A case that stopped half way leaves no connector registered for the next.
+        NetConnectorManager::Exit();
         UpgradeTest::TearDown();
     }
 
@@ -621,9 +623,30 @@ protected:
         NetBytesReceiveManager::AddReceiver<FrameNotes>();
         FrameNotes::ms_Frames.clear();
         NetConnectorManager::Register(mc_Connector, NetConnectType::WebSocketBytes, 20000, 21000, "bytes");
+        // The connector gives up an attempt after 10 s of the game clock, which the test advances by half a
+        // second a frame: the clock stands still while an attempt is on its way, so that a handshake slow in
+        // real time is not given up for a third connection. A connect error ends the attempt, and the
+        // connector's wait for the next one runs on the clock.
+        auto attempting = std::make_shared<bool>(false);
+        NetConnectorManager::AddReconnectBeginEvent(mc_Connector, [attempting] { *attempting = true; });
+        NetConnectorManager::AddReconnectEndEvent(mc_Connector, [attempting] { *attempting = false; });
         // A failed connection is tried again where its owner answers so, as a game's does.
         NetConnectorManager::AddConnectErrorEvent(mc_Connector,
-                                                  [](const std::string&, bool& again) { again = true; });
+                                                  [attempting](const std::string&, bool& again) {
+                                                      *attempting = false;
+                                                      again = true;
+                                                  });
+        const auto run = [attempting](const std::function<bool()>& done) {
+            return StepUntil(
+                [&] {
+                    TimerManager::Tick();
+                    if (done())
+                        return true;
+                    StepFrames(1, *attempting ? 0.0 : 0.5);
+                    return false;
+                },
+                0.0);
+        };
         const std::vector<std::uint8_t> frame = Frame();
         const Sample::WebSocketMessage message{std::string(frame.begin(), frame.end()), false};
         const Way way = TheWay();
@@ -642,9 +665,9 @@ protected:
                 return {};
             });
         NetConnectorManager::Connect(mc_Connector, {server.Address(), true});
-        ASSERT_TRUE(
-            Run([&] { return !FrameNotes::ms_Frames.empty() && server.ConnectionCount() == 2; }, 0.5));
-        RunFrames(20, 0.5);
+        ASSERT_TRUE(run([&] { return !FrameNotes::ms_Frames.empty() && server.ConnectionCount() == 2; }));
+        int frames = 0;
+        ASSERT_TRUE(run([&] { return ++frames > 20; }));
         EXPECT_THAT(FrameNotes::ms_Frames, testing::ElementsAre(frame));
         EXPECT_EQ(server.ConnectionCount(), 2);
         NetConnectorManager::Exit();
