@@ -8,7 +8,6 @@
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/text/StringConverter.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace Orvane
@@ -58,17 +57,6 @@ std::string VersionAddressComparer::CommonData::PackLack() const
     const std::string identifier = Device::ApplicationIdentifier();
     return FindPackUrl(identifier, url) && !url.empty() ? std::string()
                                                         : "no pack url for " + Excerpt(identifier);
-}
-
-std::string VersionAddressComparer::CommonData::ServerLack() const
-{
-    const auto ports = std::ranges::count_if(serverPorts, [](const std::string& port) {
-        const std::optional<int> number = ParseNumber<int>(port);
-        return number && *number > 0;
-    });
-    if (ports >= std::ssize(serverIPs))
-        return {};
-    return fmt::format("more game servers than ports ({} and {})", serverIPs.size(), ports);
 }
 
 bool VersionAddressComparer::CommonData::Read(
@@ -179,9 +167,7 @@ std::string VersionAddressComparer::VersionData::Lack(bool installsPack) const
         return "no address url";
     if (addressPath.empty())
         return "no address path";
-    if (catalogs.empty())
-        return "no catalog";
-    return ServerLack();
+    return catalogs.empty() ? "no catalog" : "";
 }
 
 bool VersionAddressComparer::VersionData::ConcatCatalogs(std::vector<std::string>& list) const

@@ -44,8 +44,6 @@ public:
         /// What a start that installs the application pack needs and the file does not name, in words, or
         /// empty: the pack URL of this application.
         std::string PackLack() const;
-        /// The same for a start that goes on with these game servers: a port for each server.
-        std::string ServerLack() const;
 
         /// Reads `content` line by line: the keys that both files have here, any other line through
         /// `readOwn`, which says whether the line holds a key of its file and throws `std::invalid_argument`
@@ -76,9 +74,10 @@ public:
         std::vector<std::string> catalogs;
 
         /// What the start needs from the file and it does not name, in words, or empty. A start that
-        /// installs the pack needs its URL; any other needs a content root, an address URL and path, a
-        /// catalog, and a port for each game server. A file cut short or with other bytes after a right head
-        /// parses, and is told by this.
+        /// installs the pack needs its URL; any other needs a content root, an address URL and path, and a
+        /// catalog. A file cut short or with other bytes after a right head parses, and is told by this as
+        /// far as it lacks one of these; the game servers are the file's to name or to leave to the built-in
+        /// ones.
         std::string Lack(bool installsPack) const;
 
         /// Fills `list` with the full catalog URLs; false, with an error, when a part is missing.

@@ -70,16 +70,13 @@ std::string VersionComparer::VersionData::Lack(bool installsPack) const
 {
     if (installsPack)
         return PackLack();
-    if (upgradeSwitch)
-    {
-        if (resourceUrls.empty())
-            return "no resource url";
-        if (resourcePath.empty())
-            return "no resource path";
-        if (fileList.empty())
-            return "no file";
-    }
-    return ServerLack();
+    if (!upgradeSwitch)
+        return {};
+    if (resourceUrls.empty())
+        return "no resource url";
+    if (resourcePath.empty())
+        return "no resource path";
+    return fileList.empty() ? "no file" : "";
 }
 
 void VersionComparer::VersionData::Log() const

@@ -127,17 +127,12 @@ TEST_F(UpgradeConfigTest, AVersionFileThatParsesButNamesTooLittleIsTold)
 {
     // The catalog road's file in the order that a server writes it, cut after each of its lines: each cut
     // that leaves out what the start needs is told; one after the catalogs cannot be, as the game servers are
-    // the file's to name or leave to the built-in ones.
+    // the file's to name or to leave to the built-in ones.
     const std::string whole = "-upgradeswitch:true\n-upgrademode:online\n-clientversion:2.4.17\n"
                               "-url:http://127.0.0.1:8000/\n-addressurl:content\n-addresspath:Android_1\n"
                               "-addresscat:catalog_online.json\n-serverip:127.0.0.1\n-serverport:9000\n";
-    const std::string lacks[] = {"no content url",
-                                 "no address url",
-                                 "no address path",
-                                 "no catalog",
-                                 "",
-                                 "more game servers than ports (1 and 0)",
-                                 ""};
+    const std::string lacks[] = {
+        "no content url", "no address url", "no address path", "no catalog", "", "", ""};
     const std::vector<std::string> lines = Split(whole, '\n');
     std::string head = lines[0] + '\n' + lines[1] + '\n';
     for (std::size_t line = 2; line < lines.size() - 1; ++line)
@@ -154,9 +149,6 @@ TEST_F(UpgradeConfigTest, AVersionFileThatParsesButNamesTooLittleIsTold)
         ASSERT_TRUE(other) << head;
         EXPECT_EQ(other->Lack(false), lacks[line - 2]) << head;
     }
-    const auto bad = VersionAddressComparer::CreateVersionData(whole + "-serverport:x\n-serverip:10.0.0.2\n");
-    ASSERT_TRUE(bad);
-    EXPECT_EQ(bad->Lack(false), "more game servers than ports (2 and 1)");
 
     // A start that installs the pack needs its URL alone.
     Device::SetApplicationIdentifier("com.x");
@@ -184,9 +176,7 @@ TEST_F(UpgradeConfigTest, AVersionFileThatParsesButNamesTooLittleIsTold)
                  {"-upgradeswitch:true\n-clientversion:2.4.30\n-resourceurl:http://r/\n-resourcepath:A_1\n"
                   "-file:Json/x.json,abc,3\n",
                   ""},
-                 {"-upgradeswitch:false\n-clientversion:2.4.30\n", ""},
-                 {"-upgradeswitch:false\n-clientversion:2.4.30\n-serverip:10.0.0.1\n",
-                  "more game servers than ports (1 and 0)"}};
+                 {"-upgradeswitch:false\n-clientversion:2.4.30\n", ""}};
     for (const auto& [list, lack] : lists)
     {
         const auto data = VersionComparer::CreateVersionData(list);
