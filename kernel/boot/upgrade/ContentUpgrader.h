@@ -57,8 +57,8 @@ protected:
     virtual void Preload(Engine::Action<> retry) = 0;
     /// Adds the component of the start-up steps to this object.
     virtual void AddInitializer() = 0;
-    /// The answer to a failed step's panel: the step again, unless what it read comes from a file that an
-    /// earlier step fetched, which is then fetched again first.
+    /// The answer to a failed step's panel: the step again. An update whose steps read what an earlier
+    /// download named begins again with that download instead.
     virtual void Retry(Step step) { UpgradeOn(step); }
 
     /// Starts the preload step's routine, which is to call `Ended()` when it is done.
