@@ -86,10 +86,22 @@ void AddressUpgrader::AddInitializer()
     Owner().AddComponent<GameInitializer>();
 }
 
+void AddressUpgrader::Retry(Step /*step*/)
+{
+    RestartFromVersionFile();
+}
+
+void AddressUpgrader::RestartFromVersionFile()
+{
+    UpgradeOff();
+    UpgradeAddressManager::RestartFromVersionFile();
+}
+
 void AddressUpgrader::ShowRetry()
 {
     LogManager::Warning("AddressUpgrader show retry init address.");
-    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>(this, &AddressUpgrader::UpgradeInitAddress));
+    Driver::ShowFailurePanel(Driver::mc_RetryButton,
+                             Action<>(this, &AddressUpgrader::RestartFromVersionFile));
 }
 
 void AddressUpgrader::ManagerPackUrl(const std::string& url)

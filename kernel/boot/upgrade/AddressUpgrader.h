@@ -34,6 +34,10 @@ private:
     void OnStart() override;
     void Preload(Engine::Action<> retry) override;
     void AddInitializer() override;
+    /// Every content step reads the catalogs and the load URL that the version file named, so a retry
+    /// begins with the version file again: one cut short, or now out of date, is not read again.
+    void Retry(Step step) override;
+    void RestartFromVersionFile();
 
     bool m_Switch = false;
 

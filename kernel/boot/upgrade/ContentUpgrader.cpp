@@ -60,7 +60,7 @@ void ContentUpgrader::UpgradeOff()
 void ContentUpgrader::ShowRetry(Step step)
 {
     LogManager::Warning(fmt::format("{0} show retry: {1}", m_Name, step));
-    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>(this, [this, step] { UpgradeOn(step); }));
+    Driver::ShowFailurePanel(Driver::mc_RetryButton, Action<>(this, [this, step] { Retry(step); }));
 }
 
 void ContentUpgrader::OfferRetry(Action<> retry)

@@ -28,7 +28,7 @@ public:
     void UpgradeOn(Step step);
     /// Stops whichever step routine runs.
     void UpgradeOff();
-    /// The panel of a failed step, whose confirm button runs that step again.
+    /// The panel of a failed step, whose confirm button runs `Retry(step)`.
     void ShowRetry(Step step);
     /// The loading bar from the start, then the first step.
     void SelfUpgradeBegin();
@@ -57,6 +57,9 @@ protected:
     virtual void Preload(Engine::Action<> retry) = 0;
     /// Adds the component of the start-up steps to this object.
     virtual void AddInitializer() = 0;
+    /// The answer to a failed step's panel: the step again. An update whose steps read what an earlier
+    /// download named begins again with that download instead.
+    virtual void Retry(Step step) { UpgradeOn(step); }
 
     /// Starts the preload step's routine, which is to call `Ended()` when it is done.
     void StartPreload(Engine::Routine routine);

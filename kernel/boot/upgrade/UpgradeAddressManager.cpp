@@ -218,22 +218,31 @@ void UpgradeAddressManager::DownloadVersionFile()
             RedownloadFile(&DownloadVersionFile);
             return;
         }
+        // A file cut short or followed by other bytes parses; what it fails to name tells it, before anything
+        // of it is used.
+        const bool newer = UpgradeConfigUtils::CompareApplicationVersion(data->clientVersion);
+        if (const std::string lack = data->Lack(newer && data->upgradeSwitch); !lack.empty())
+        {
+            FailureInfo("UpgradeAddressManager download version file is unusable: it names " + lack);
+            RedownloadFile(&DownloadVersionFile);
+            return;
+        }
         Upgrade().redownloadCount = 0;
-        Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data)));
+        Upgrade().owner->StartRoutine(CompareRoutine(run, std::move(*data), newer));
     };
     if (DownloadTextFile("version", url, use, &DownloadVersionFile,
                          [] { RedownloadFile(&DownloadVersionFile); }))
         LogManager::Info("UpgradeAddressManager start the download version file: " + url);
 }
 
-Routine UpgradeAddressManager::CompareRoutine(int run, VersionData data)
+Routine UpgradeAddressManager::CompareRoutine(int run, VersionData data, bool newer)
 {
     LogManager::Info("UpgradeAddressManager compare server version...");
     co_await NextFrame{};
     if (const auto report = Upgrade().callbacks.switchFunc)
         report(data.upgradeSwitch);
     co_await NextFrame{};
-    if (UpgradeConfigUtils::CompareApplicationVersion(data.clientVersion))
+    if (newer)
     {
         if (data.upgradeSwitch)
         {
@@ -242,7 +251,12 @@ Routine UpgradeAddressManager::CompareRoutine(int run, VersionData data)
         }
         UITips::Show(mc_OldVersionTip, mc_OldVersionTipSeconds);
     }
-    data.ConcatCatalogs(Upgrade().catalogs);
+    if (!data.ConcatCatalogs(Upgrade().catalogs))
+    {
+        FailureInfo("UpgradeAddressManager version file gives no catalog url!");
+        RedownloadFile(&DownloadVersionFile);
+        co_return;
+    }
     co_await NextFrame{};
     DetachDataToCacheFile(data);
     co_await NextFrame{};
@@ -318,6 +332,14 @@ void UpgradeAddressManager::DownloadPackFile()
                     RedownloadFile(&DownloadPackFile);
             },
             &IsCurrent));
+}
+
+void UpgradeAddressManager::RestartFromVersionFile()
+{
+    if (!Upgrade().owner)
+        return;
+    Upgrade().redownloadCount = 0;
+    DownloadVersionFile();
 }
 
 void UpgradeAddressManager::EndRedownloads()

@@ -51,6 +51,9 @@ public:
     static void DownloadControlFile();
     static void DownloadVersionFile();
     static void DownloadPackFile();
+    /// Runs the update again from the version file, with a fresh count of re-downloads: the catalogs and
+    /// the load URL of every content step come from it. Does nothing once the owner is gone.
+    static void RestartFromVersionFile();
 
     /// Three re-downloads 3 s apart, then the limit; the count is shared and reset by every success.
     static void RedownloadFile(const Engine::Action<>& downloadFunc);
@@ -80,7 +83,8 @@ private:
                                  void (*failed)());
 
     static Engine::Routine InitialRoutine(int run);
-    static Engine::Routine CompareRoutine(int run, VersionData data);
+    /// `newer`: the server's client version is newer than the application's.
+    static Engine::Routine CompareRoutine(int run, VersionData data, bool newer);
     static void ApplyUpgradePack(const VersionData& data);
     static void DetachDataToCacheFile(const VersionData& data);
     static void FailureInfo(const std::string& info);

@@ -327,9 +327,20 @@ void UpgradeManager::DownloadVersionFile()
     DownloadTextFile("version", url, &DownloadVersionFile, [](const std::string& text, int run) {
         LogManager::Info("UpgradeManager download version file finished length( " +
                          std::to_string(Utf16Length(text)) + " )");
-        if (!VersionComparer::CreateVersionData(text))
+        const std::optional<VersionData> data = VersionComparer::CreateVersionData(text);
+        if (!data)
         {
             ShowFailureInfo("UpgradeManager download version file is unusable!");
+            RedownloadFile("version", &DownloadVersionFile);
+            return;
+        }
+        // A list cut short or followed by other bytes parses; what it fails to name tells it, before it is
+        // saved or compared.
+        const bool installsPack =
+            data->upgradeSwitch && UpgradeConfigUtils::CompareApplicationVersion(data->clientVersion);
+        if (const std::string lack = data->Lack(installsPack); !lack.empty())
+        {
+            ShowFailureInfo("UpgradeManager download version file is unusable: it names " + lack);
             RedownloadFile("version", &DownloadVersionFile);
             return;
         }

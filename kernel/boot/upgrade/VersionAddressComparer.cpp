@@ -1,5 +1,6 @@
 #include "kernel/boot/upgrade/VersionAddressComparer.h"
 
+#include "engine/base/Device.h"
 #include "engine/base/Excerpt.h"
 #include "engine/content/ResourceLocator.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
@@ -48,6 +49,14 @@ bool VersionAddressComparer::CommonData::FindPackUrl(std::string_view name, std:
         return false;
     url = pack->urls.front();
     return true;
+}
+
+std::string VersionAddressComparer::CommonData::PackLack() const
+{
+    std::string url;
+    const std::string identifier = Device::ApplicationIdentifier();
+    return FindPackUrl(identifier, url) && !url.empty() ? std::string()
+                                                        : "no pack url for " + Excerpt(identifier);
 }
 
 bool VersionAddressComparer::CommonData::Read(
@@ -146,6 +155,19 @@ const std::string& VersionAddressComparer::VersionData::ConfigUrl() const
     const int index = UpgradeUrlManager::GetControlIndex();
     return index >= 0 && index < std::ssize(configUrls) ? configUrls[static_cast<std::size_t>(index)]
                                                         : configUrls.front();
+}
+
+std::string VersionAddressComparer::VersionData::Lack(bool installsPack) const
+{
+    if (installsPack)
+        return PackLack();
+    if (configUrls.empty())
+        return "no content url";
+    if (addressUrls.empty())
+        return "no address url";
+    if (addressPath.empty())
+        return "no address path";
+    return catalogs.empty() ? "no catalog" : "";
 }
 
 bool VersionAddressComparer::VersionData::ConcatCatalogs(std::vector<std::string>& list) const

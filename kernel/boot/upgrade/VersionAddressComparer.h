@@ -41,6 +41,10 @@ public:
         /// The first URL listed for that application.
         bool FindPackUrl(std::string_view name, std::string& url) const;
 
+        /// What a start that installs the application pack needs and the file does not name, in words, or
+        /// empty: the pack URL of this application.
+        std::string PackLack() const;
+
         /// Reads `content` line by line: the keys that both files have here, any other line through
         /// `readOwn`, which says whether the line holds a key of its file and throws `std::invalid_argument`
         /// for a line that makes the file unusable. False for empty content, and, with an error that `reader`
@@ -68,6 +72,13 @@ public:
         std::vector<std::string> configUrls;
         std::vector<std::string> addressUrls;
         std::vector<std::string> catalogs;
+
+        /// What the start needs from the file and it does not name, in words, or empty. A start that
+        /// installs the pack needs its URL; any other needs a content root, an address URL and path, and a
+        /// catalog. A file cut short or with other bytes after a right head parses, and is told by this as
+        /// far as it lacks one of these; the game servers are the file's to name or to leave to the built-in
+        /// ones.
+        std::string Lack(bool installsPack) const;
 
         /// Fills `list` with the full catalog URLs; false, with an error, when a part is missing.
         bool ConcatCatalogs(std::vector<std::string>& list) const;

@@ -66,6 +66,19 @@ void VersionComparer::VersionData::MarkStale(const FileData& file)
         deleteList.push_back(file.name + SystemConfig::BUNDLE_DETAIL_EXTENSION);
 }
 
+std::string VersionComparer::VersionData::Lack(bool installsPack) const
+{
+    if (installsPack)
+        return PackLack();
+    if (!upgradeSwitch)
+        return {};
+    if (resourceUrls.empty())
+        return "no resource url";
+    if (resourcePath.empty())
+        return "no resource path";
+    return fileList.empty() ? "no file" : "";
+}
+
 void VersionComparer::VersionData::Log() const
 {
     LogHead();

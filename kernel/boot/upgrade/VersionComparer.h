@@ -45,6 +45,13 @@ public:
         /// Appends the file and, for a bundle, its manifest to the delete list.
         void MarkStale(const FileData& file);
 
+        /// What the start needs from the list and it does not name, in words, or empty. A start that
+        /// installs the pack needs its URL; one that updates needs a resource URL and path and a file; one
+        /// with the switch off nothing more. A list cut short at a line end or with other bytes after a right
+        /// head parses, and is told by this as far as it lacks one of these: a list cut among its files
+        /// cannot be told from a shorter one.
+        std::string Lack(bool installsPack) const;
+
         void Log() const;
     };
 

@@ -366,13 +366,17 @@ TEST_F(ContentUpdateTest, ServerAddressesThatAreNotHttpAreRefused)
     ServeVersion("-upgradeswitch:true\n-clientversion:2.4.20\n-url:/\n-url:" + folder + "\n-url:file://" +
                  folder + "\n-addressurl:a\n-addresspath:P\n-addresscat:c.json\n");
     Start();
-    ASSERT_TRUE(Run([&] { return m_Console.Count("Addresses initialize end."); }));
+    // With every root refused the file names no content url, and is fetched again as an unusable one.
+    ASSERT_TRUE(Run([&] {
+        return m_Console.Count(
+            "UpgradeAddressManager download version file is unusable: it names no content url");
+    }));
 
     EXPECT_EQ(m_Console.Count("VersionAddressComparer refuses the url that is not http or https: "), 3);
     EXPECT_EQ(
         m_Console.Count("VersionAddressComparer refuses the url that is not http or https: file://" + folder),
         1);
-    EXPECT_TRUE(UpgradeAddressManager::Catalogs().empty());
+    EXPECT_THAT(UpgradeAddressManager::Catalogs(), testing::Each(testing::Not(testing::HasSubstr(folder))));
     EXPECT_EQ(m_Console.Count("load catalog: "), 0);
     EXPECT_TRUE(Engine::Catalogs::Locate("a.txt").empty());
 }
@@ -558,7 +562,11 @@ TEST_F(ContentUpdateTest, ServerFaultsOnEachDownloadGiveTheRetriesAndPanelsAndNe
             }
             if (outcome != Outcome::QuitPanel)
             {
-                EXPECT_EQ(m_Console.Count("Addresses initialize end."), 1) << which;
+                // A retry begins with the version file again, and so initialises the addresses once more
+                // where the first initialisation had ended.
+                const bool retriedAfterTheStart = path == "/a/P/extra.bundle" && fault != Fault::Held;
+                EXPECT_EQ(m_Console.Count("Addresses initialize end."), retriedAfterTheStart ? 2 : 1)
+                    << which;
                 EXPECT_GE(Requests("/a/P/extra.bundle"), 1) << which;
                 EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 0) << which;
             }

@@ -208,16 +208,17 @@ TEST_F(FileListUpgradeTest, AFileThatCannotBeWrittenCountsAsFailed)
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
 }
 
-TEST_F(FileListUpgradeTest, WithoutARootUrlTheUpgradeStopsWithAFailure)
+TEST_F(FileListUpgradeTest, AListWithoutARootUrlIsUnusableAndFetchedAgain)
 {
     ServeVersion("-upgradeswitch:true\n-resourcepath:Android_1\n-file:Json/x.json,abc,3\n");
     const Ref<UpgradeInitializer> initializer = Start();
-    ASSERT_TRUE(
-        Run([&] { return m_Console.Count("UpgradeManager has no root url for the 1 files to update!"); }));
-    RunFrames(10);
+    ASSERT_TRUE(Run([&] { return Requests("/up/Android_Version.txt") == 2; }));
+    EXPECT_GE(m_Console.Count("UpgradeManager download version file is unusable: it names no resource url"),
+              1);
     EXPECT_TRUE(initializer);
     EXPECT_EQ(m_Console.Count("UpgradeManager update finished."), 0);
     EXPECT_EQ(ContentRequests(), 0);
+    EXPECT_FALSE(m_Home.Has(Cache("Android_Version.txt")));
 }
 
 TEST_F(FileListUpgradeTest, EqualVerifyTextsWithoutACachedListFetchTheList)

@@ -55,11 +55,21 @@ enum class Way
     FinMidBody,
     OtherBytes,
     Stall,
+    /// A file that parses but names too little: cut where a line ends, with an honest length.
+    CutAtLineEnd,
+    /// The same, with other bytes in place of what is cut off, at the right length.
+    RightHeadOtherTail,
 };
-ORVANE_ENUM(Way, NotFound, Unavailable, ResetMidBody, FinMidBody, OtherBytes, Stall)
+ORVANE_ENUM(Way, NotFound, Unavailable, ResetMidBody, FinMidBody, OtherBytes, Stall, CutAtLineEnd,
+            RightHeadOtherTail)
 
-constexpr Way mc_Ways[] = {Way::NotFound,   Way::Unavailable, Way::ResetMidBody,
-                           Way::FinMidBody, Way::OtherBytes,  Way::Stall};
+constexpr Way mc_Ways[] = {Way::NotFound,   Way::Unavailable, Way::ResetMidBody, Way::FinMidBody,
+                           Way::OtherBytes, Way::Stall,       Way::CutAtLineEnd, Way::RightHeadOtherTail};
+
+constexpr bool IsTooLittle(Way way)
+{
+    return way == Way::CutAtLineEnd || way == Way::RightHeadOtherTail;
+}
 
 /// A stalled try fails once it has been below this floor for its span; only that try runs under it.
 constexpr HttpSpeedFloor mc_StallFloor{.bytesPerSecond = 1, .seconds = 2.0f};
@@ -70,6 +80,14 @@ std::string OtherBytes(std::string bytes)
     for (char& byte : bytes)
         byte = static_cast<char>(byte ^ 0x5A);
     return bytes;
+}
+
+/// The body up to the last line end of its first half, or its first half where no line ends there.
+std::string Head(const std::string& body)
+{
+    const std::string half = body.substr(0, body.size() / 2);
+    const std::size_t end = half.rfind('\n');
+    return end == std::string::npos ? half : half.substr(0, end + 1);
 }
 
 /// What the server answers to the failing request of a path.
@@ -90,6 +108,13 @@ HttpReply Failing(Way way, const std::string& body)
         return {.body = OtherBytes(body)};
     case Way::Stall:
         return {.body = body, .cutAfter = half, .cut = CutEnd::Hold};
+    case Way::CutAtLineEnd:
+        return {.body = Head(body)};
+    case Way::RightHeadOtherTail:
+    {
+        const std::string head = Head(body);
+        return {.body = head + OtherBytes(body.substr(head.size()))};
+    }
     }
     return {};
 }
@@ -128,7 +153,8 @@ struct Row
     int whole = 1;
     /// The requests of one try.
     int perTry = 1;
-    /// The ways that the path can tell: a file that nothing describes is taken with whatever bytes it has.
+    /// The ways that the path can tell: a file that nothing describes is taken with whatever bytes it has,
+    /// and one cut short with an honest length, at whatever length it has.
     bool tellsOtherBytes = true;
     /// A socket has no status to refuse with.
     bool hasStatus = true;
@@ -172,7 +198,7 @@ std::vector<Case> Cases()
     std::vector<Case> cases;
     for (const Row& row : mc_Rows)
         for (const Way way : mc_Ways)
-            if ((way != Way::OtherBytes || row.tellsOtherBytes) &&
+            if (((way != Way::OtherBytes && !IsTooLittle(way)) || row.tellsOtherBytes) &&
                 (row.hasStatus || (way != Way::NotFound && way != Way::Unavailable)))
                 cases.push_back({row, way});
     return cases;
@@ -207,6 +233,8 @@ protected:
         UpgradeAddressManager::SetPackLimit(m_PackLimit);
         AddressManager::SetRefusalDialog({});
         ContentUpgrader::ClearRetries();
+        // A case that stopped half way leaves no connector registered for the next.
+        NetConnectorManager::Exit();
         UpgradeTest::TearDown();
     }
 
@@ -595,9 +623,30 @@ protected:
         NetBytesReceiveManager::AddReceiver<FrameNotes>();
         FrameNotes::ms_Frames.clear();
         NetConnectorManager::Register(mc_Connector, NetConnectType::WebSocketBytes, 20000, 21000, "bytes");
+        // The connector gives up an attempt after 10 s of the game clock, which the test advances by half a
+        // second a frame: the clock stands still while an attempt is on its way, so that a handshake slow in
+        // real time is not given up for a third connection. A connect error ends the attempt, and the
+        // connector's wait for the next one runs on the clock.
+        auto attempting = std::make_shared<bool>(false);
+        NetConnectorManager::AddReconnectBeginEvent(mc_Connector, [attempting] { *attempting = true; });
+        NetConnectorManager::AddReconnectEndEvent(mc_Connector, [attempting] { *attempting = false; });
         // A failed connection is tried again where its owner answers so, as a game's does.
         NetConnectorManager::AddConnectErrorEvent(mc_Connector,
-                                                  [](const std::string&, bool& again) { again = true; });
+                                                  [attempting](const std::string&, bool& again) {
+                                                      *attempting = false;
+                                                      again = true;
+                                                  });
+        const auto run = [attempting](const std::function<bool()>& done) {
+            return StepUntil(
+                [&] {
+                    TimerManager::Tick();
+                    if (done())
+                        return true;
+                    StepFrames(1, *attempting ? 0.0 : 0.5);
+                    return false;
+                },
+                0.0);
+        };
         const std::vector<std::uint8_t> frame = Frame();
         const Sample::WebSocketMessage message{std::string(frame.begin(), frame.end()), false};
         const Way way = TheWay();
@@ -616,9 +665,9 @@ protected:
                 return {};
             });
         NetConnectorManager::Connect(mc_Connector, {server.Address(), true});
-        ASSERT_TRUE(
-            Run([&] { return !FrameNotes::ms_Frames.empty() && server.ConnectionCount() == 2; }, 0.5));
-        RunFrames(20, 0.5);
+        ASSERT_TRUE(run([&] { return !FrameNotes::ms_Frames.empty() && server.ConnectionCount() == 2; }));
+        int frames = 0;
+        ASSERT_TRUE(run([&] { return ++frames > 20; }));
         EXPECT_THAT(FrameNotes::ms_Frames, testing::ElementsAre(frame));
         EXPECT_EQ(server.ConnectionCount(), 2);
         NetConnectorManager::Exit();

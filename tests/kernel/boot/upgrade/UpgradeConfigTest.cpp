@@ -1,6 +1,8 @@
+#include "engine/base/Text.h"
 #include "kernel/boot/upgrade/UpgradeConfigUtils.h"
 #include "kernel/boot/upgrade/UpgradeUrlManager.h"
 #include "kernel/boot/upgrade/VersionAddressComparer.h"
+#include "kernel/boot/upgrade/VersionComparer.h"
 #include "kernel/core/config/ChannelConfig.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
@@ -119,6 +121,68 @@ TEST_F(UpgradeConfigTest, VersionDataJoinsCatalogAndBundleUrls)
     EXPECT_FALSE(bare->ConcatCatalogs(catalogs));
     EXPECT_FALSE(bare->ConcatDownloadUrl(0, url));
     EXPECT_EQ(m_Console.Count("VersionData concat catalogs url failure, count is zero!"), 1);
+}
+
+TEST_F(UpgradeConfigTest, AVersionFileThatParsesButNamesTooLittleIsTold)
+{
+    // The catalog road's file in the order that a server writes it, cut after each of its lines: each cut
+    // that leaves out what the start needs is told; one after the catalogs cannot be, as the game servers are
+    // the file's to name or to leave to the built-in ones.
+    const std::string whole = "-upgradeswitch:true\n-upgrademode:online\n-clientversion:2.4.17\n"
+                              "-url:http://127.0.0.1:8000/\n-addressurl:content\n-addresspath:Android_1\n"
+                              "-addresscat:catalog_online.json\n-serverip:127.0.0.1\n-serverport:9000\n";
+    const std::string lacks[] = {
+        "no content url", "no address url", "no address path", "no catalog", "", "", ""};
+    const std::vector<std::string> lines = Split(whole, '\n');
+    std::string head = lines[0] + '\n' + lines[1] + '\n';
+    for (std::size_t line = 2; line < lines.size() - 1; ++line)
+    {
+        head += lines[line] + '\n';
+        const auto data = VersionAddressComparer::CreateVersionData(head);
+        ASSERT_TRUE(data) << head;
+        EXPECT_EQ(data->Lack(false), lacks[line - 2]) << head;
+        // Other bytes after the head add no line with a key.
+        std::string tail = whole.substr(head.size());
+        for (char& byte : tail)
+            byte = static_cast<char>(byte ^ 0x5A);
+        const auto other = VersionAddressComparer::CreateVersionData(head + tail);
+        ASSERT_TRUE(other) << head;
+        EXPECT_EQ(other->Lack(false), lacks[line - 2]) << head;
+    }
+
+    // A start that installs the pack needs its URL alone.
+    Device::SetApplicationIdentifier("com.x");
+    const auto pack =
+        VersionAddressComparer::CreateVersionData("-upgradeswitch:true\n-clientversion:2.5.0\n");
+    ASSERT_TRUE(pack);
+    EXPECT_EQ(pack->Lack(true), "no pack url for com.x");
+    EXPECT_EQ(pack->Lack(false), "no content url");
+    const auto other = VersionAddressComparer::CreateVersionData(
+        "-upgradeswitch:true\n-clientversion:2.5.0\n-pack:com.y,a.apk\n");
+    EXPECT_EQ(other->Lack(true), "no pack url for com.x");
+    const auto named = VersionAddressComparer::CreateVersionData(
+        "-upgradeswitch:true\n-clientversion:2.5.0\n-pack:com.x,a.apk\n");
+    EXPECT_EQ(named->Lack(true), "");
+
+    // The file-list road's list: an update needs a root, a path and a file; with the switch off, none.
+    const struct
+    {
+        std::string list;
+        std::string lack;
+    } lists[] = {{"-upgradeswitch:true\n-clientversion:2.4.30\n", "no resource url"},
+                 {"-upgradeswitch:true\n-clientversion:2.4.30\n-resourceurl:http://r/\n", "no resource path"},
+                 {"-upgradeswitch:true\n-clientversion:2.4.30\n-resourceurl:http://r/\n-resourcepath:A_1\n",
+                  "no file"},
+                 {"-upgradeswitch:true\n-clientversion:2.4.30\n-resourceurl:http://r/\n-resourcepath:A_1\n"
+                  "-file:Json/x.json,abc,3\n",
+                  ""},
+                 {"-upgradeswitch:false\n-clientversion:2.4.30\n", ""}};
+    for (const auto& [list, lack] : lists)
+    {
+        const auto data = VersionComparer::CreateVersionData(list);
+        ASSERT_TRUE(data) << list;
+        EXPECT_EQ(data->Lack(false), lack) << list;
+    }
 }
 
 TEST_F(UpgradeConfigTest, LocalModeWritesTheServerListFromTheLoginServerText)
