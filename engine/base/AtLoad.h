@@ -1,7 +1,6 @@
 #pragma once
 
 #include <concepts>
-#include <utility>
 
 namespace Orvane::Engine
 {
@@ -24,9 +23,9 @@ public:
     using Unload = void (*)();
 
     template <std::invocable Load>
-    explicit AtLoad(Load&& load, Unload unload = nullptr) : m_Unload(unload)
+    explicit AtLoad(const Load& load, Unload unload = nullptr) : m_Unload(unload)
     {
-        std::forward<Load>(load)();
+        load();
     }
 
     ~AtLoad()
