@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/content/AssetImporter.h"
 
 namespace Orvane::Engine
@@ -14,8 +15,9 @@ AssetImporter::Finish DecodeSound(const std::string& bytes)
     };
 }
 
-const bool registered =
+const AtLoad registered{[] {
     AssetImporters::Register({".ogg", ".wav"}, {.types = {&TypeOf<AudioClip>}, .decode = DecodeSound});
+}};
 
 } // namespace
 

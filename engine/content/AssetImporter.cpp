@@ -92,14 +92,13 @@ bool AssetImporter::Yields(const Type& type) const
     return std::ranges::any_of(types, [&](TypeGetter yielded) { return yielded().Is(type); });
 }
 
-bool AssetImporters::Register(std::initializer_list<std::string_view> extensions, AssetImporter importer)
+void AssetImporters::Register(std::initializer_list<std::string_view> extensions, AssetImporter importer)
 {
     const auto shared = std::make_shared<const AssetImporter>(std::move(importer));
     auto& table = Immortal<Table>();
     const std::scoped_lock lock(table.lock);
     for (const std::string_view extension : extensions)
         table.byExtension[ToLower(extension)] = shared;
-    return true;
 }
 
 SharedImporter AssetImporters::For(std::string_view path)

@@ -49,11 +49,13 @@ private:
 
 /// Turns the bytes of a file into engine objects, in two steps. Either reports bad data by throwing.
 ///
-///     const bool registered = AssetImporters::Register({".png", ".jpg"}, {
-///         .types = {&TypeOf<Texture>, &TypeOf<Sprite>},
-///         .decode = [](std::string bytes) -> AssetImporter::Finish {
-///             return [pixels = DecodePicture(bytes)](ImportContext& context) { context.Add(...); };
-///         }});
+///     const AtLoad registered{[] {
+///         AssetImporters::Register({".png", ".jpg"}, {
+///             .types = {&TypeOf<Texture>, &TypeOf<Sprite>},
+///             .decode = [](std::string bytes) -> AssetImporter::Finish {
+///                 return [pixels = DecodePicture(bytes)](ImportContext& context) { context.Add(...); };
+///             }});
+///     }};
 struct AssetImporter
 {
     /// Runs once, on the main thread.
@@ -74,8 +76,9 @@ struct AssetImporter
 class AssetImporters
 {
 public:
-    /// Extensions include the dot, and their case is ignored. Returns true, to initialise a static with.
-    static bool Register(std::initializer_list<std::string_view> extensions, AssetImporter importer);
+    /// Extensions include the dot, and their case is ignored. A folder registers its kinds when the library
+    /// is loaded (`AtLoad`).
+    static void Register(std::initializer_list<std::string_view> extensions, AssetImporter importer);
 
     /// Any thread may ask.
     static std::shared_ptr<const AssetImporter> For(std::string_view path);

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/base/Immortal.h"
 #include "engine/scene/MainLoop.h"
 
@@ -197,8 +198,10 @@ void ForgetInput()
     TheState().Forget();
 }
 
-[[maybe_unused]] const bool Scheduled = (MainLoop::On(Phase::Input).Add(&UpdateInput), true);
-[[maybe_unused]] const bool Forgotten = (MainLoop::On(Phase::Shutdown).Add(&ForgetInput), true);
+const AtLoad scheduled{[] {
+    MainLoop::On(Phase::Input).Add(&UpdateInput);
+    MainLoop::On(Phase::Shutdown).Add(&ForgetInput);
+}};
 
 } // namespace
 

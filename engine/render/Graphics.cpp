@@ -1,5 +1,6 @@
 #include "engine/render/Graphics.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
 #include "engine/math/Matrix.h"
@@ -420,11 +421,10 @@ void AdvanceShaderClock()
     Shader::Globals().SetVector(time, Vector4(1.0f / 20.0f, 1.0f, 2.0f, 3.0f) * FrameTime::Now());
 }
 
-[[maybe_unused]] const bool Scheduled = [] {
+const AtLoad scheduled{[] {
     MainLoop::On(Phase::Input).Add(&AdvanceShaderClock);
     MainLoop::On(Phase::Draw).Add(&DrawFrame);
-    return true;
-}();
+}};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "engine/base/AtLoad.h"
 #include "engine/base/Text.h"
 #include "engine/content/AssetImporter.h"
 #include "engine/render/ComputeShader.h"
@@ -96,15 +97,15 @@ AssetImporter::Finish DecodeVideo(std::string bytes)
     };
 }
 
-[[maybe_unused]] const bool Registered[] = {
+const AtLoad registered{[] {
     AssetImporters::Register({".png", ".jpg", ".jpeg"},
-                             {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture}),
-    AssetImporters::Register({".gltf", ".glb"}, {{&TypeOf<Mesh>}, &DecodeMeshes}),
-    AssetImporters::Register({".glsl"}, {{&TypeOf<Shader>}, &DecodeShader}),
-    AssetImporters::Register({".compute"}, {{&TypeOf<ComputeShader>}, &DecodeComputeShader}),
-    AssetImporters::Register({".mat"}, {{&TypeOf<Material>}, &DecodeMaterial}),
-    AssetImporters::Register({".mp4", ".mov", ".webm"}, {{&TypeOf<VideoClip>}, &DecodeVideo}),
-};
+                             {{&TypeOf<Texture>, &TypeOf<Sprite>}, &DecodePicture});
+    AssetImporters::Register({".gltf", ".glb"}, {{&TypeOf<Mesh>}, &DecodeMeshes});
+    AssetImporters::Register({".glsl"}, {{&TypeOf<Shader>}, &DecodeShader});
+    AssetImporters::Register({".compute"}, {{&TypeOf<ComputeShader>}, &DecodeComputeShader});
+    AssetImporters::Register({".mat"}, {{&TypeOf<Material>}, &DecodeMaterial});
+    AssetImporters::Register({".mp4", ".mov", ".webm"}, {{&TypeOf<VideoClip>}, &DecodeVideo});
+}};
 
 } // namespace
 } // namespace Orvane::Engine

@@ -1,5 +1,6 @@
 #include "engine/render/Shader.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/base/Console.h"
 #include "engine/base/Immortal.h"
 #include "engine/base/Json.h"
@@ -206,7 +207,7 @@ void ClearGlobals()
     Shader::Globals().Clear();
 }
 
-[[maybe_unused]] const bool GlobalsCleared = (MainLoop::On(Phase::Shutdown).Add(&ClearGlobals), true);
+const AtLoad globalsCleared{[] { MainLoop::On(Phase::Shutdown).Add(&ClearGlobals); }};
 
 } // namespace
 

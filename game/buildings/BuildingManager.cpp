@@ -1,5 +1,6 @@
 #include "game/buildings/BuildingManager.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/Query.h"
 #include "engine/scene/FrameTime.h"
 #include "game/buildings/BuildingEffectManager.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <mutex>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -76,13 +78,13 @@ int Replaced(std::span<const std::uint32_t> replaced)
 }
 
 /// Lists the record among the kinds as soon as the library is loaded.
-const bool recorded = (State(), true);
+const AtLoad recorded{[] { State(); }};
 
 } // namespace
 
-void BuildingManager::SetCreator(Creator creator)
+BuildingManager::Creator BuildingManager::SetCreator(Creator creator)
 {
-    State().creator = std::move(creator);
+    return std::exchange(State().creator, std::move(creator));
 }
 
 PendingCreations& BuildingManager::Pending()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/ComponentType.h"
 #include "game/core/identity/IdentifyManager.h"
 
@@ -35,12 +36,12 @@ public:
 ///
 ///     const HealthZeroKind<BuildingComponent> buildingHealthZero{&BuildingManager::RemoveBuilding};
 template <class T>
-class HealthZeroKind
+class HealthZeroKind : public Engine::AtLoad
 {
 public:
     explicit HealthZeroKind(HealthZeroKinds::Handler handler)
+        : AtLoad([handler] { HealthZeroKinds::Register(Engine::ComponentType::Of<T>(), handler); })
     {
-        HealthZeroKinds::Register(Engine::ComponentType::Of<T>(), handler);
     }
 };
 

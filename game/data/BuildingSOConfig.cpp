@@ -12,9 +12,9 @@ std::atomic<IBuildingArchive::Access> g_ArchiveAccess{nullptr};
 
 } // namespace
 
-void IBuildingArchive::SetAccess(Access access)
+IBuildingArchive::Access IBuildingArchive::SetAccess(Access access)
 {
-    g_ArchiveAccess.store(access);
+    return g_ArchiveAccess.exchange(access);
 }
 
 const IBuildingArchive* IBuildingArchive::Get()

@@ -117,7 +117,9 @@ public:
     virtual bool ConditionLevel(std::int32_t buildingID, std::int32_t level) const = 0;
 
     using Access = const IBuildingArchive& (*)();
-    static void SetAccess(Access access);
+    /// The player's archive is one of the play field's hand-ins (`GameHandIns`). Gives back the access that
+    /// it replaces, so that a test that sets its own puts that one back.
+    static Access SetAccess(Access access);
 
     /// The archive, or null when none has named its access.
     static const IBuildingArchive* Get();

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <fmt/format.h>
+#include <utility>
 
 namespace Orvane
 {
@@ -27,9 +28,9 @@ FlagManager::Creator& FlagCreator()
 
 } // namespace
 
-void FlagManager::SetCreator(Creator creator)
+FlagManager::Creator FlagManager::SetCreator(Creator creator)
 {
-    FlagCreator() = std::move(creator);
+    return std::exchange(FlagCreator(), std::move(creator));
 }
 
 const QueryDescription& FlagManager::Description()

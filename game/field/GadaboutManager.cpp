@@ -1,5 +1,6 @@
 #include "game/field/GadaboutManager.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/Query.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/PendingCreations.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -45,13 +47,13 @@ PendingCreations& Monsters()
 }
 
 /// Lists the record among the kinds as soon as the library is loaded.
-const bool recorded = (Monsters(), true);
+const AtLoad recorded{[] { Monsters(); }};
 
 } // namespace
 
-void GadaboutManager::SetCreator(Creator creator)
+GadaboutManager::Creator GadaboutManager::SetCreator(Creator creator)
 {
-    GadaboutCreator() = std::move(creator);
+    return std::exchange(GadaboutCreator(), std::move(creator));
 }
 
 const QueryDescription& GadaboutManager::Description()

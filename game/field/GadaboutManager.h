@@ -45,7 +45,8 @@ public:
 
     /// Makes the entities of a batch of records; the summoning of map objects installs it.
     using Creator = std::function<void(std::span<const Gadabout>)>;
-    static void SetCreator(Creator creator);
+    /// Gives back the creator that it replaces, so that a test that sets its own puts that one back.
+    static Creator SetCreator(Creator creator);
 
     static void Initialize() {}
     static void Exit() { Clear(); }

@@ -1,5 +1,6 @@
 #include "game/field/ItemManager.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/Query.h"
 #include "engine/scene/FrameTime.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -52,7 +54,7 @@ ItemState& State()
 }
 
 /// Lists the record among the kinds as soon as the library is loaded.
-const bool recorded = (State(), true);
+const AtLoad recorded{[] { State(); }};
 
 bool HasItems(const msg::CreateItems_S2C* message)
 {
@@ -61,9 +63,9 @@ bool HasItems(const msg::CreateItems_S2C* message)
 
 } // namespace
 
-void ItemManager::SetCreator(Creator creator)
+ItemManager::Creator ItemManager::SetCreator(Creator creator)
 {
-    State().creator = std::move(creator);
+    return std::exchange(State().creator, std::move(creator));
 }
 
 PendingCreations& ItemManager::Pending()

@@ -41,7 +41,8 @@ public:
     /// claim fails or whose entry it refuses, claiming that one too.
     using Creator =
         std::function<void(const msg::CreateItems_S2C&, std::span<const PendingCreations::Ticket>)>;
-    static void SetCreator(Creator creator);
+    /// Gives back the creator that it replaces, so that a test that sets its own puts that one back.
+    static Creator SetCreator(Creator creator);
 
     /// The creations handed to the creator whose items are not made yet.
     static PendingCreations& Pending();

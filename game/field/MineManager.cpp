@@ -1,5 +1,6 @@
 #include "game/field/MineManager.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/base/DateTime.h"
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/Query.h"
@@ -31,6 +32,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Orvane
 {
@@ -67,7 +69,7 @@ PendingCreations& Minecarts()
 }
 
 /// Lists the record among the kinds as soon as the library is loaded.
-const bool recorded = (Minecarts(), true);
+const AtLoad recorded{[] { Minecarts(); }};
 
 } // namespace
 
@@ -167,9 +169,9 @@ MineManager::Creator& MinecartCreator()
 
 } // namespace
 
-void MineManager::SetCreator(Creator creator)
+MineManager::Creator MineManager::SetCreator(Creator creator)
 {
-    MinecartCreator() = std::move(creator);
+    return std::exchange(MinecartCreator(), std::move(creator));
 }
 
 std::vector<MineManager::Minecart> MineManager::AddMinecarts(const msg::CreateMinecarts_S2C* minecarts)

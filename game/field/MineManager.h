@@ -56,7 +56,8 @@ public:
 
     /// Makes the minecarts of a batch of accepted records; the summoning of map objects installs it.
     using Creator = std::function<void(std::span<const Minecart>)>;
-    static void SetCreator(Creator creator);
+    /// Gives back the creator that it replaces, so that a test that sets its own puts that one back.
+    static Creator SetCreator(Creator creator);
 
     /// Makes the factory.
     static void Initialize();

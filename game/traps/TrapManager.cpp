@@ -1,5 +1,6 @@
 #include "game/traps/TrapManager.h"
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/Query.h"
 #include "game/core/lifecycle/EntityRemoveSystem.h"
 #include "game/core/lifecycle/RemovalRequests.h"
@@ -12,6 +13,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Orvane
@@ -37,13 +39,13 @@ TrapState& State()
 }
 
 /// Lists the record among the kinds as soon as the library is loaded.
-const bool recorded = (State(), true);
+const AtLoad recorded{[] { State(); }};
 
 } // namespace
 
-void TrapManager::SetCreator(Creator creator)
+TrapManager::Creator TrapManager::SetCreator(Creator creator)
 {
-    State().creator = std::move(creator);
+    return std::exchange(State().creator, std::move(creator));
 }
 
 PendingCreations& TrapManager::Pending()

@@ -5,7 +5,6 @@
 #include "engine/ui/Canvas.h"
 #include "kernel/assets/AddressManager.h"
 #include "kernel/core/log/LogManager.h"
-#include "kernel/media/camera/CameraMover.h"
 #include "kernel/ui/UILayerComponents.h"
 #include "kernel/ui/UIManager.h"
 #include "kernel/ui/UIUtils.h"
@@ -67,10 +66,6 @@ LayerState& State()
 {
     return Immortal<LayerState>();
 }
-
-// A drag over the interface does not move the camera.
-[[maybe_unused]] const bool ms_Installed =
-    (CameraMover::SetInterfaceGate(&UILayerManager::CheckUIRaycast), true);
 
 } // namespace
 

@@ -2,7 +2,6 @@
 #include "engine/ui/Image.h"
 #include "kernel/assets/AddressBinders.h"
 #include "kernel/assets/AddressManager.h"
-#include "kernel/media/avatar/CharacterHead.h"
 #include "kernel/ui/UIUtils.h"
 
 namespace Orvane
@@ -108,14 +107,5 @@ void UIUtils::LoadImageSprite(Ref<Image> image, const std::string& name, Action<
 {
     LoadInto<AddressSpriteBinder>(SpriteSlot{image}, name, std::move(callback));
 }
-
-namespace
-{
-
-// The head of an avatar loads its face material and layers as the interface loads into renderers.
-[[maybe_unused]] const bool ms_Installed =
-    (CharacterHead::SetLoads(&UIUtils::LoadRenderMaterial, &UIUtils::LoadMaterialTexture), true);
-
-} // namespace
 
 } // namespace Orvane

@@ -33,8 +33,9 @@ struct SocketPortSettings
     double burstFrames = 200.0;
     /// The clients send a heartbeat every 20 s.
     std::chrono::milliseconds idleTimeout{120'000};
-    /// A client joins the field as soon as it connects; one that no service has taken in by then is closed,
-    /// also one that a full field keeps waiting for a place, which comes back to wait again.
+    /// A client joins the field with its first field message (`SocketService::Admits`), not as it connects;
+    /// one that no service has taken in by then is closed, also one that a full field keeps waiting for a
+    /// place, which comes back to wait again.
     std::chrono::milliseconds joinTimeout{10'000};
     /// What the port refused and whom it slowed or closed: of each cause at most a line a second, which
     /// counts the rest.

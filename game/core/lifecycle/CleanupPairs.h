@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/CommandBuffer.h"
 #include "engine/ecs/System.h"
 #include "game/ground/LifecycleTags.h"
@@ -49,16 +50,18 @@ public:
 ///
 ///     const CleanupPair<BodyCollider, ColliderCleanupComponent> colliderCleanup{&ColliderCleanupOf};
 template <class Data, class Cleanup>
-class CleanupPair
+class CleanupPair : public Engine::AtLoad
 {
 public:
     using Copy = Cleanup (*)(const Data& data);
 
     explicit CleanupPair(Copy copy)
+        : AtLoad([copy] {
+              ms_Copy = copy;
+              CleanupPairs::Register({Engine::ComponentType::Of<Data>(), Engine::ComponentType::Of<Cleanup>(),
+                                      &MakeJob<AddJob>, &MakeJob<FreeJob>});
+          })
     {
-        ms_Copy = copy;
-        CleanupPairs::Register({Engine::ComponentType::Of<Data>(), Engine::ComponentType::Of<Cleanup>(),
-                                &MakeJob<AddJob>, &MakeJob<FreeJob>});
     }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/ComponentType.h"
 #include "engine/ecs/EntityManager.h"
 
@@ -71,10 +72,16 @@ public:
 ///     const SharedEntityPart<GridCellChangedBufElement> cellChanges{SharedEntity::Static,
 ///     SharedBuffer::List};
 template <class T>
-class SharedEntityPart
+class SharedEntityPart : public Engine::AtLoad
 {
 public:
     explicit SharedEntityPart(SharedEntity entity, SharedBuffer use = SharedBuffer::Mailbox)
+        : AtLoad([entity, use] { Register(entity, use); })
+    {
+    }
+
+private:
+    static void Register(SharedEntity entity, SharedBuffer use)
     {
         if constexpr (Engine::BufferElement<T>)
         {

@@ -23,14 +23,6 @@ namespace
 constexpr std::size_t mc_RecordItems = 14;
 constexpr std::string_view mc_Prefix = "Building:";
 
-const IBuildingArchive& Archive()
-{
-    return CoreDatabase::Get<BuildingDatabase>();
-}
-
-// The building rows reach the archive through this, from the moment the library is loaded.
-const bool g_ArchiveNamed = (IBuildingArchive::SetAccess(&Archive), true);
-
 /// The record of the text, or false after logging why it was skipped.
 bool ParseBuilding(std::string_view text, ArchivedBuilding& building)
 {

@@ -378,9 +378,6 @@ std::uint32_t OwnerOf(std::int64_t userID)
     return static_cast<std::uint32_t>(userID);
 }
 
-/// Installs the summoning in the managers below it as soon as the library is loaded.
-const bool installed = (SummonManager::Initialize(), true);
-
 } // namespace
 
 void SummonManager::Initialize()

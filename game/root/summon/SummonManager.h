@@ -33,7 +33,7 @@ public:
     SummonManager() = delete;
 
     /// Installs the summoning as the creator of the flag, wandering-monster, item, minecart, trap and
-    /// building managers. Done once when the library loads; again is harmless.
+    /// building managers; one of the play field's hand-ins (`GameHandIns`). Again is harmless.
     static void Initialize();
 
     static void CreateFlags(std::span<const FlagManager::Flag> flags);

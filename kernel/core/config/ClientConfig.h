@@ -18,8 +18,8 @@ public:
     /// A part that is no number is logged and counts as 0.
     static void InitVersion(std::string_view version);
 
-    /// What `InitVersion` calls after it has taken the text: the event bus installs the raising of
-    /// `SystemEvent::RefreshVersion` when the library is loaded.
+    /// What `InitVersion` calls after it has taken the text: the raising of `SystemEvent::RefreshVersion` on
+    /// the event bus, one of the kernel's hand-ins (`KernelHandIns`).
     static void SetVersionListener(Engine::Action<> listener);
 
     /// 1.0.0, with an empty text, until `InitVersion`.

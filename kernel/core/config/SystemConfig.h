@@ -91,8 +91,9 @@ public:
     static void SaveConfig();
     static void InitConfig() { SaveConfig(); }
 
-    /// How the settings file is read and written, as XML: the data readers install both when the library is
-    /// loaded. Reading gives nothing for a missing or empty file and throws for one that cannot be read.
+    /// How the settings file is read and written, as XML: the data readers' are installed with the kernel's
+    /// hand-ins (`KernelHandIns`). Reading gives nothing for a missing or empty file and throws for one that
+    /// cannot be read.
     using LoadSetting = std::optional<LocalSetting> (*)(std::string_view filename);
     using SaveSetting = void (*)(std::string_view filename, const LocalSetting& setting);
     static void SetSettingFile(LoadSetting load, SaveSetting save);

@@ -27,8 +27,8 @@ public:
     static bool GetParameter(int key, bool defaultValue = false);
     static bool ConvertBool(char16_t character) { return character != u'0'; }
 
-    /// What `SetParameter` calls once it has set a text's parameters: the event bus installs the raising of
-    /// `SystemEvent::RefreshSysParams` when the library is loaded.
+    /// What `SetParameter` calls once it has set a text's parameters: the raising of
+    /// `SystemEvent::RefreshSysParams` on the event bus, one of the kernel's hand-ins (`KernelHandIns`).
     static void SetRefreshListener(Engine::Action<> listener);
 
     /// The device's identifier and the minute of first use, kept in the cache folder. Empty, with an error,

@@ -15,8 +15,8 @@ namespace Orvane
 {
 
 /// The loads of the asset managers that the floors below them use: the text files, the JSON tables, the data
-/// tables and the pools' templates. The asset managers install them when the library is loaded, so that these
-/// floors need not know them. Main thread only.
+/// tables and the pools' templates. The asset managers' are installed with the kernel's hand-ins
+/// (`KernelHandIns`), so that these floors need not know them. Main thread only.
 ///
 /// A load by address is `AddressManager`'s of the same name for that kind of asset: an invalid one logs an
 /// error, and the caller releases the handle once, also when the load has failed. A kind that nobody has

@@ -1,7 +1,7 @@
 #include "kernel/core/log/LogManager.h"
 
 #include "engine/base/Clock.h"
-#include "engine/base/ConsoleRecorder.h"
+#include "engine/base/Console.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Excerpt.h"
 #include "engine/base/Immortal.h"
@@ -77,9 +77,6 @@ private:
     std::mutex m_Locker;
     std::shared_ptr<LogWriter> m_Writer;
 };
-
-// The console hears every thread, and the first line may come from any of them.
-const bool listensToConsole = (SetConsoleRecorder(&LogManager::ProcessExceptionCallback), true);
 
 void HideLevelsUpTo(LogHideMode mode)
 {

@@ -33,9 +33,9 @@ const std::string& LanguageUtils::Choose(const std::string& cn, const std::strin
     return Language() == mc_English ? en : cn;
 }
 
-void LanguageUtils::SetTable(std::shared_ptr<Table> table)
+std::shared_ptr<LanguageUtils::Table> LanguageUtils::SetTable(std::shared_ptr<Table> table)
 {
-    Immortal<State>().table = std::move(table);
+    return std::exchange(Immortal<State>().table, std::move(table));
 }
 
 std::string LanguageUtils::GetContent(int key)

@@ -37,7 +37,9 @@ public:
     /// The one of a row's two texts that is in the current language.
     static const std::string& Choose(const std::string& cn, const std::string& en);
 
-    static void SetTable(std::shared_ptr<Table> table);
+    /// The language table's own is one of the kernel's hand-ins (`KernelHandIns`). Gives back the table that
+    /// it replaces, so that a test that sets its own puts that one back.
+    static std::shared_ptr<Table> SetTable(std::shared_ptr<Table> table);
 
     /// Empty for a negative id, an empty key, a missing row or a missing table. May block to load the table.
     static std::string GetContent(int key);

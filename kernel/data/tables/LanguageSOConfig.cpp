@@ -1,6 +1,5 @@
 #include "kernel/data/tables/LanguageSOConfig.h"
 
-#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/data/DataSOManager.h"
 
 namespace Orvane::inline Data
@@ -30,9 +29,12 @@ class LanguageTable final : public LanguageUtils::Table
     }
 };
 
-[[maybe_unused]] const bool ms_Installed = (LanguageUtils::SetTable(std::make_shared<LanguageTable>()), true);
-
 } // namespace
+
+std::shared_ptr<LanguageUtils::Table> LanguageSOConfig::Words()
+{
+    return std::make_shared<LanguageTable>();
+}
 
 const std::string& LanguageSOData::GetContent() const
 {

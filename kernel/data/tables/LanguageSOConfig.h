@@ -1,6 +1,9 @@
 #pragma once
 
+#include "kernel/core/text/LanguageUtils.h"
 #include "kernel/data/DataSOConfigBase.h"
+
+#include <memory>
 
 namespace Orvane::inline Data
 {
@@ -22,6 +25,9 @@ struct LanguageSOData : DataSOBase
 struct LanguageSOConfig : DataSOConfigBase<LanguageSOData>
 {
     std::string_view InspectorName() const override { return "语言"; }
+
+    /// `LanguageUtils`' way to this table, which the kernel's hand-ins install.
+    static std::shared_ptr<LanguageUtils::Table> Words();
 
     ORVANE_TYPE(LanguageSOConfig, DataSOConfigBase)
 };

@@ -1,6 +1,5 @@
 #include "kernel/data/xml/XmlAddressParser.h"
 
-#include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/data/xml/XmlParser.h"
 
@@ -88,18 +87,5 @@ XmlElement XmlAddressParser::ToElement(TypedPointer object, std::string_view tag
     }
     return element;
 }
-
-namespace
-{
-
-// The local settings are kept as XML, and the settings stand below the readers.
-[[maybe_unused]] const bool ms_Installed =
-    (SystemConfig::SetSettingFile(&XmlAddressParser::LoadFileXml<LocalSetting>,
-                                  [](std::string_view filename, const LocalSetting& setting) {
-                                      XmlAddressParser::SaveXml(filename, setting, "root");
-                                  }),
-     true);
-
-} // namespace
 
 } // namespace Orvane

@@ -23,7 +23,8 @@ public:
 
     /// The loads by address of a material into a renderer's slot and of a texture into a property of one of
     /// its materials, which bind the asset to the renderer's object and call back once it is in place: the
-    /// interface installs its own when the library is loaded. Without them, nothing is loaded.
+    /// interface's are installed with the kernel's hand-ins (`KernelHandIns`). Without them, nothing is
+    /// loaded.
     using MaterialLoad = void (*)(Engine::Ref<Engine::Renderer> renderer, int index, const std::string& name,
                                   Engine::Action<Engine::Ref<Engine::Material>> loaded);
     using TextureLoad = void (*)(Engine::Ref<Engine::Renderer> renderer, int index,

@@ -62,7 +62,8 @@ class CameraMover final : public CameraMoverBase
 {
 public:
     /// Whether the pointer is over the interface, which keeps a drag from moving the view: the interface
-    /// installs its raycast gate when the library is loaded. Without one, nothing is in the way.
+    /// hands in its raycast gate with the kernel's hand-ins (`KernelHandIns`). Without one, nothing is in the
+    /// way.
     using InterfaceGate = bool (*)();
     static void SetInterfaceGate(InterfaceGate gate);
 

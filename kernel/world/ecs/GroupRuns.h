@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/AtLoad.h"
 #include "engine/ecs/World.h"
 #include "kernel/world/ecs/SystemGroupBase.h"
 
@@ -191,7 +192,7 @@ GroupMember Describe()
 /// Registers a run of `Members` for `Group` at `Place` (`AtStart` or `After<Anchor>`). A member is a system
 /// class, or one wrapped in `Managed` or `RemoveOnly`; each must name `Group` as the group that updates it.
 template <class Group, class Place, class... Members>
-class GroupRun
+class GroupRun : public Engine::AtLoad
 {
     static_assert(sizeof...(Members) > 0, "a run has at least one member");
     static_assert((std::is_same_v<typename Detail::RunMember<Members>::System::UpdateInGroup, Group> && ...),
@@ -199,9 +200,11 @@ class GroupRun
 
 public:
     GroupRun()
+        : AtLoad([] {
+              GroupRuns::Register(
+                  {ClassName<Group>(), Detail::RunPlace<Place>::Anchor(), {Detail::Describe<Members>()...}});
+          })
     {
-        GroupRuns::Register(
-            {ClassName<Group>(), Detail::RunPlace<Place>::Anchor(), {Detail::Describe<Members>()...}});
     }
 };
 
@@ -210,16 +213,18 @@ public:
 /// class names. Nothing here creates them; the declaration lets every system of the libraries be accounted
 /// for, so that one that nothing makes is found by name rather than never running.
 template <class... Systems>
-class ModuleMade
+class ModuleMade : public Engine::AtLoad
 {
     static_assert(sizeof...(Systems) > 0, "a declaration names at least one system");
 
 public:
     ModuleMade()
+        : AtLoad([] {
+              GroupRuns::RegisterModuleMade(
+                  {{ClassName<Systems>(), ClassName<typename Systems::UpdateInGroup>(),
+                    [](Engine::World& world) { world.GetOrCreateSystem<Systems>(); }}...});
+          })
     {
-        GroupRuns::RegisterModuleMade(
-            {{ClassName<Systems>(), ClassName<typename Systems::UpdateInGroup>(),
-              [](Engine::World& world) { world.GetOrCreateSystem<Systems>(); }}...});
     }
 };
 

@@ -45,9 +45,11 @@ protected:
     BuildingTablesTest()
     {
         Archive().buildings.clear();
-        IBuildingArchive::SetAccess([]() -> const IBuildingArchive& { return Archive(); });
+        m_Installed = IBuildingArchive::SetAccess([]() -> const IBuildingArchive& { return Archive(); });
     }
-    ~BuildingTablesTest() override { IBuildingArchive::SetAccess(nullptr); }
+    ~BuildingTablesTest() override { IBuildingArchive::SetAccess(m_Installed); }
+
+    IBuildingArchive::Access m_Installed = nullptr;
 };
 
 TEST_F(BuildingTablesTest, TheBuildLimitCountsTheArchivesBuildingsOfTheRow)

@@ -4,14 +4,11 @@
 #include "engine/scene/MainLoop.h"
 #include "game/buildings/BuildingManager.h"
 #include "game/buildings/BuildingReportPacer.h"
-#include "game/core/lifecycle/BaseManager.h"
-#include "game/ground/DieTag.h"
-#include "game/ground/IdentityComponents.h"
-#include "game/ground/InfluenceComponents.h"
 #include "kernel/core/runtime/PauseState.h"
 #include "sample/server/FieldFeed.h"
 #include "sample/server/ReportBudget.h"
 #include "tests/game/ecs/MoveEntity.h"
+#include "tests/game/ecs/TeamUnit.h"
 #include "tests/game/sync/SyncWorldTest.h"
 
 #include <cmath>
@@ -29,20 +26,11 @@ namespace
 class BuildingSendTest : public SyncWorldTest
 {
 protected:
-    static Entity Unit(std::uint8_t team, std::uint32_t uniqueID, const Vector3& position)
-    {
-        const Entity entity = Entities().Create(UniqueIDComponent{uniqueID}, InfluenceTag{team}, DieTag{});
-        Entities().SetEnabled<DieTag>(entity, false);
-        BaseManager::Born(Entities(), entity);
-        BaseManager::BornTransform(Entities(), entity, position, Quaternion(1, 0, 0, 0), 1.0f);
-        return entity;
-    }
-
     /// A turret of team 1 at the origin that sees team 2 within `viewRadius`; of configuration 0 the
     /// dispatch drops its events unread.
     static void Turret(float viewRadius, float viewBlind, std::int32_t configID = 12)
     {
-        const Entity tower = Unit(1, 11, Vector3(0.0f));
+        const Entity tower = TeamUnit(Entities(), 1, 11, Vector3(0.0f));
         BuildingManager::Born(Entities(), tower,
                               {.influence = 1,
                                .uniqueID = 11,
@@ -75,7 +63,7 @@ TEST_F(BuildingSendTest, TheServerHearsOfEntersAndExitsButNotOfStays)
 {
     Connect();
     Turret(5.0f, 1.0f);
-    const Entity walker = Unit(2, 30, Vector3(5.0f, 0.0f, 0.0f));
+    const Entity walker = TeamUnit(Entities(), 2, 30, Vector3(5.0f, 0.0f, 0.0f));
     for (int frame = 0; frame < 3; ++frame)
         MainLoop::Step(1.0 / 60.0);
     MoveEntity(Entities(), walker, Vector3(9.0f, 0.0f, 0.0f));
@@ -106,7 +94,8 @@ TEST_F(BuildingSendTest,
     };
     std::vector<Entity> crowd;
     for (std::size_t index = 0; index < mc_Crowd; ++index)
-        crowd.push_back(Unit(2, static_cast<std::uint32_t>(100 + index), place(index, false)));
+        crowd.push_back(
+            TeamUnit(Entities(), 2, static_cast<std::uint32_t>(100 + index), place(index, false)));
 
     // A marker after each frame, on the same connection, tells which frame sent what comes before it.
     std::vector<double> frameTimes;

@@ -7,11 +7,9 @@
 #include "game/buildings/BuildingSystems.h"
 #include "game/buildings/EntityBuildingGridAttacher.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
-#include "game/core/lifecycle/BaseManager.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
-#include "game/ground/InfluenceComponents.h"
 #include "game/ground/PlayerComponents.h"
 #include "game/ground/buildings/BuildingBufElements.h"
 #include "game/ground/bullets/BulletComponents.h"
@@ -24,11 +22,13 @@
 #include "kernel/events/Events.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/TeamUnit.h"
 #include "tests/support/ConsoleCapture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -118,23 +118,15 @@ protected:
     ~BuildingTest() override
     {
         BuildingBehaviors::Factory::Instance().UnregisterBehavior(m_Behavior);
-        BuildingManager::SetCreator({});
+        if (m_Installed)
+            BuildingManager::SetCreator(std::move(*m_Installed));
         PlayerSelfDatabase::SyncUserID(0);
         EventDispatcher::Exit();
     }
 
-    static Entity Unit(std::uint8_t team, std::uint32_t uniqueID, const Vector3& position)
-    {
-        const Entity entity = Entities().Create(UniqueIDComponent{uniqueID}, InfluenceTag{team}, DieTag{});
-        Entities().SetEnabled<DieTag>(entity, false);
-        BaseManager::Born(Entities(), entity);
-        BaseManager::BornTransform(Entities(), entity, position, Quaternion(1, 0, 0, 0), 1.0f);
-        return entity;
-    }
-
     static Entity Building(const BuildingManager::Parameter& parameter, const Vector3& position)
     {
-        const Entity entity = Unit(parameter.influence, parameter.uniqueID, position);
+        const Entity entity = TeamUnit(Entities(), parameter.influence, parameter.uniqueID, position);
         BuildingManager::Born(Entities(), entity, parameter);
         return entity;
     }
@@ -173,15 +165,24 @@ protected:
         return {list.begin(), list.end()};
     }
 
+    /// Makes buildings with the test's own creator, in the summoning's place until the test ends.
+    void UseCreator(BuildingManager::Creator creator)
+    {
+        BuildingManager::Creator replaced = BuildingManager::SetCreator(std::move(creator));
+        if (!m_Installed)
+            m_Installed = std::move(replaced);
+    }
+
     std::vector<Call> m_Calls;
     std::vector<Panel> m_Panels;
     std::shared_ptr<RecordingBehavior> m_Behavior;
+    std::optional<BuildingManager::Creator> m_Installed;
 };
 
 TEST_F(BuildingTest, AnOpponentInTheRingBeginsTicksAndEndsTheBehaviourOneFrameLate)
 {
     Building(Tower(11), Vector3(0.0f));
-    const Entity walker = Unit(2, 30, Vector3(5.0f, 0.0f, 0.0f));
+    const Entity walker = TeamUnit(Entities(), 2, 30, Vector3(5.0f, 0.0f, 0.0f));
     EXPECT_THAT(Step(), IsEmpty()) << "the enter waits in the mailbox for a frame";
     EXPECT_THAT(Step(), ElementsAre(Call{"Begin", 11, 30}));
     EXPECT_THAT(Step(), ElementsAre(Call{"Tick", 11, 30}));
@@ -218,7 +219,7 @@ TEST_F(BuildingTest, TheRingExcludesTheBlindRadiusAndIncludesTheViewRadius)
         BuildingManager::Parameter tower = Tower(++uniqueID);
         tower.triggerMode = mode;
         Building(tower, center);
-        Unit(team, uniqueID + 1000, center + offset);
+        TeamUnit(Entities(), team, uniqueID + 1000, center + offset);
         if (seen)
             expected.push_back(uniqueID);
     }
@@ -278,7 +279,7 @@ TEST_F(BuildingTest, RingsOfEverySizeOverAScatteredFieldSeeExactlyTheTargetsWith
         }
     }
     for (std::uint32_t target = 0; target < targets.size(); ++target)
-        Unit(2, target + 1000, targets[target]);
+        TeamUnit(Entities(), 2, target + 1000, targets[target]);
     ASSERT_GT(expected.size(), 200u) << "the unbounded ring sees every finite target";
     Step();
     EXPECT_EQ(Step(), expected);
@@ -304,7 +305,7 @@ TEST_P(BuildingOrderTest, EachTowerBeginsTicksAndEndsItsTargetsInIdOrderAsTheyCo
     for (std::uint32_t target = 0; target < 120; ++target)
     {
         places.emplace_back(random.NextFloat(-12.0f, 14.0f), 0.0f, random.NextFloat(-8.0f, 10.0f));
-        targets.push_back(Unit(2, 1000 + target, places.back()));
+        targets.push_back(TeamUnit(Entities(), 2, 1000 + target, places.back()));
     }
     const auto sees = [&](std::uint32_t tower, const Vector3& position) {
         const Vector3 d = position - centers[tower];
@@ -362,12 +363,12 @@ TEST_F(BuildingTest, TheLayerTestPassesTargetsWithoutLayersAndAsksForEveryBitOfT
     BuildingManager::Parameter tower = Tower(11);
     tower.targetLayers = TargetLayer::L1 | TargetLayer::L2;
     Building(tower, Vector3(0.0f));
-    Unit(2, 31, Vector3(3.0f, 0.0f, 0.0f));
-    const Entity none = Unit(2, 32, Vector3(3.0f, 0.0f, 0.0f));
+    TeamUnit(Entities(), 2, 31, Vector3(3.0f, 0.0f, 0.0f));
+    const Entity none = TeamUnit(Entities(), 2, 32, Vector3(3.0f, 0.0f, 0.0f));
     Entities().Add(none, TargetLayerComponent{TargetLayer::None});
-    const Entity inside = Unit(2, 33, Vector3(3.0f, 0.0f, 0.0f));
+    const Entity inside = TeamUnit(Entities(), 2, 33, Vector3(3.0f, 0.0f, 0.0f));
     Entities().Add(inside, TargetLayerComponent{TargetLayer::L2});
-    const Entity outside = Unit(2, 34, Vector3(3.0f, 0.0f, 0.0f));
+    const Entity outside = TeamUnit(Entities(), 2, 34, Vector3(3.0f, 0.0f, 0.0f));
     Entities().Add(outside, TargetLayerComponent{TargetLayer::L2 | TargetLayer::L5});
     Step();
     EXPECT_THAT(Step(), ElementsAre(Call{"Begin", 11, 31}, Call{"Begin", 11, 32}, Call{"Begin", 11, 33}))
@@ -383,7 +384,8 @@ TEST_F(BuildingTest, EventsComeInAscendingTargetIdWhateverOrderTheTargetsAreFoun
     std::uint32_t made = 0;
     for (const std::uint32_t id : {47U, 12U, 90U, 33U, 5U, 61U})
     {
-        const Entity target = Unit(2, id, Vector3(2.0f + 0.1f * static_cast<float>(made), 0.0f, 0.0f));
+        const Entity target =
+            TeamUnit(Entities(), 2, id, Vector3(2.0f + 0.1f * static_cast<float>(made), 0.0f, 0.0f));
         if (made++ % 2 == 0)
             Entities().Add(target, TargetLayerComponent{TargetLayer::L2});
     }
@@ -397,7 +399,7 @@ TEST_F(BuildingTest, EventsComeInAscendingTargetIdWhateverOrderTheTargetsAreFoun
     EXPECT_EQ(Step(), calls("Begin", {5, 12, 33, 47, 61, 90}));
 
     // Two targets of one id: the second is a pair of its own, merged after the first.
-    Unit(2, 33, Vector3(3.0f, 0.0f, 1.0f));
+    TeamUnit(Entities(), 2, 33, Vector3(3.0f, 0.0f, 1.0f));
     std::vector<Call> expected = calls("Tick", {5, 12, 33});
     expected.emplace_back("Begin", 11, 33);
     for (const Call& call : calls("Tick", {47, 61, 90}))
@@ -427,7 +429,8 @@ TEST_F(BuildingTest, ABuildingThatSeesSeveralTeamsMeetsTheirTargetsInOneOrderOfI
         const Vector3 center(100.0f * static_cast<float>(tower), 0.0f, 0.0f);
         Building(parameter, center);
         for (std::uint32_t target = 0; target < std::size(teams); ++target)
-            Unit(teams[target], 100 * tower + 41 + target, center + Vector3(2.0f, 0.0f, 0.1f * target));
+            TeamUnit(Entities(), teams[target], 100 * tower + 41 + target,
+                     center + Vector3(2.0f, 0.0f, 0.1f * target));
     }
     Step();
     std::vector<Call> expected;
@@ -442,7 +445,7 @@ TEST_F(BuildingTest, ABuildingThatSeesSeveralTeamsMeetsTheirTargetsInOneOrderOfI
 TEST_F(BuildingTest, TheDispatchReadsTheRowsOfTheTablesCachedNow)
 {
     Building(Tower(11), Vector3(0.0f));
-    Unit(2, 30, Vector3(3.0f, 0.0f, 0.0f));
+    TeamUnit(Entities(), 2, 30, Vector3(3.0f, 0.0f, 0.0f));
     Step();
     EXPECT_THAT(Step(), ElementsAre(Call{"Begin", 11, 30}));
 
@@ -467,8 +470,8 @@ TEST_F(BuildingTest, TheDispatchReadsTheRowsOfTheTablesCachedNow)
 TEST_F(BuildingTest, TargetsComeAndGoFromTheListAtOnceAndTheDyingLeave)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));
-    const Entity near = Unit(2, 40, Vector3(2.0f, 0.0f, 0.0f));
-    const Entity far = Unit(2, 41, Vector3(4.0f, 0.0f, 0.0f));
+    const Entity near = TeamUnit(Entities(), 2, 40, Vector3(2.0f, 0.0f, 0.0f));
+    const Entity far = TeamUnit(Entities(), 2, 41, Vector3(4.0f, 0.0f, 0.0f));
     Step();
     EXPECT_EQ(InView(tower).size(), 2u);
     Entities().SetEnabled<DieTag>(near, true);
@@ -486,7 +489,7 @@ TEST_F(BuildingTest, TargetsComeAndGoFromTheListAtOnceAndTheDyingLeave)
 TEST_F(BuildingTest, APausedWorldKeepsTheRequestsAndATimelessFrameComputesNothing)
 {
     Building(Tower(11), Vector3(0.0f));
-    const Entity walker = Unit(2, 30, Vector3(3.0f, 0.0f, 0.0f));
+    const Entity walker = TeamUnit(Entities(), 2, 30, Vector3(3.0f, 0.0f, 0.0f));
     Step();
     PauseState::SetApplicationPause(true);
     EXPECT_THAT(Step(), IsEmpty());
@@ -505,9 +508,9 @@ TEST_F(BuildingTest, APausedWorldKeepsTheRequestsAndATimelessFrameComputesNothin
 TEST_F(BuildingTest, TheDispatchTakesWhatBehavioursQueueAndSurvivesOneThatThrows)
 {
     const ConsoleCapture console;
-    Unit(2, 77, Vector3(50.0f, 0.0f, 0.0f));
-    Unit(2, 99, Vector3(60.0f, 0.0f, 0.0f));
-    Unit(2, 31, Vector3(70.0f, 0.0f, 0.0f));
+    TeamUnit(Entities(), 2, 77, Vector3(50.0f, 0.0f, 0.0f));
+    TeamUnit(Entities(), 2, 99, Vector3(60.0f, 0.0f, 0.0f));
+    TeamUnit(Entities(), 2, 31, Vector3(70.0f, 0.0f, 0.0f));
     const BuildingSystem* const system = EntityWorldManager::TryGetSystem<BuildingSystem>();
     system->Behavior(BuildingEventType::ViewEnter, 12, 1, 11, 99, {}, Vector3(0.0f));
     system->Behavior(BuildingEventType::ViewEnter, 12, 1, 11, 77, {}, Vector3(0.0f));
@@ -531,9 +534,9 @@ TEST_F(BuildingTest, TheOwnersPlayerOpensAndClosesThePanelAtTheDemolishPoint)
     BuildingManager::Parameter tower = Tower(11);
     tower.ownerRadius = 2.0f;
     Building(tower, Vector3(1.0f, 0.0f, 0.0f));
-    const Entity owner = Unit(1, 50, Vector3(9.0f, 0.0f, 0.0f));
+    const Entity owner = TeamUnit(Entities(), 1, 50, Vector3(9.0f, 0.0f, 0.0f));
     Entities().Add(owner, PlayerIDComponent{4});
-    const Entity stranger = Unit(1, 51, Vector3(1.0f, 0.0f, 0.0f));
+    const Entity stranger = TeamUnit(Entities(), 1, 51, Vector3(1.0f, 0.0f, 0.0f));
     Entities().Add(stranger, PlayerIDComponent{5});
     Step();
     Step();
@@ -593,8 +596,8 @@ TEST_F(BuildingTest, TheTurretAimsAtTheNearestValidTargetAndResetsOnceWhenNoneIs
     Entities().Add(tower, BulletUnitResetTag{});
     Entities().SetEnabled<BulletUnitTag>(tower, false);
     Entities().SetEnabled<BulletUnitResetTag>(tower, false);
-    const Entity far = Unit(2, 40, Vector3(4.0f, 0.0f, 0.0f));
-    const Entity near = Unit(2, 41, Vector3(0.0f, 3.0f, 0.0f));
+    const Entity far = TeamUnit(Entities(), 2, 40, Vector3(4.0f, 0.0f, 0.0f));
+    const Entity near = TeamUnit(Entities(), 2, 41, Vector3(0.0f, 3.0f, 0.0f));
     Step();
     Step();
     EXPECT_EQ(Entities().Get<BulletTargetComponent>(tower).target, near);
@@ -619,8 +622,8 @@ TEST_F(BuildingTest, EqualDistancesKeepTheEarlierEntryAndAListedTargetIsKept)
 {
     const Entity tower = Building(Tower(11), Vector3(0.0f));
     Entities().Add(tower, BulletTargetComponent{});
-    const Entity first = Unit(2, 40, Vector3(3.0f, 0.0f, 0.0f));
-    const Entity second = Unit(2, 41, Vector3(-3.0f, 0.0f, 0.0f));
+    const Entity first = TeamUnit(Entities(), 2, 40, Vector3(3.0f, 0.0f, 0.0f));
+    const Entity second = TeamUnit(Entities(), 2, 41, Vector3(-3.0f, 0.0f, 0.0f));
     Step();
     Step();
     EXPECT_EQ(Entities().Get<BulletTargetComponent>(tower).target, first);
@@ -656,8 +659,8 @@ TEST_F(BuildingTest, TheDebugViewDrawsTheRingsOfOwnedBuildingsOnly)
 TEST_F(BuildingTest, AQueuedCreationWaitsForTheManagersClock)
 {
     std::vector<std::uint32_t> created;
-    BuildingManager::SetCreator([&created](const msg::CreateBuildings_S2C& message,
-                                           std::span<const PendingCreations::Ticket> tickets) {
+    UseCreator([&created](const msg::CreateBuildings_S2C& message,
+                          std::span<const PendingCreations::Ticket> tickets) {
         for (int index = 0; index < message.buildings_size(); ++index)
         {
             const std::uint32_t uniqueID = message.buildings(index).uniqueid();
@@ -739,7 +742,7 @@ TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
 
     Step();
     EXPECT_EQ(marker->GetTransform().Position(), Vector3(0.0f)) << "nothing to follow yet";
-    const Entity building = Unit(1, 5, Vector3(4.0f, 0.0f, 7.0f));
+    const Entity building = TeamUnit(Entities(), 1, 5, Vector3(4.0f, 0.0f, 7.0f));
     attacher->Attach(building);
     Step();
     EXPECT_EQ(marker->GetTransform().Position(), Vector3(4.0f, 0.1f, 7.0f));

@@ -49,7 +49,7 @@ protected:
                 m_Raised.emplace_back(false, flag, user);
             }));
         // Composes flags as the summoning of map objects does, with one radius for all.
-        FlagManager::SetCreator([](std::span<const FlagManager::Flag> flags) {
+        m_Installed = FlagManager::SetCreator([](std::span<const FlagManager::Flag> flags) {
             for (const FlagManager::Flag& flag : flags)
             {
                 const Entity entity = Entities().Create(UniqueIDComponent{flag.uniqueID});
@@ -64,7 +64,7 @@ protected:
 
     ~FlagTest() override
     {
-        FlagManager::SetCreator({});
+        FlagManager::SetCreator(std::move(m_Installed));
         EventDispatcher::Exit();
     }
 
@@ -117,6 +117,7 @@ protected:
     }
 
     std::vector<Raised> m_Raised;
+    FlagManager::Creator m_Installed;
 };
 
 class FlagWithoutWorldTest : public GameWorldTest

@@ -52,14 +52,16 @@ class GadaboutTest : public GameWorldTest
 protected:
     GadaboutTest()
     {
-        GadaboutManager::SetCreator([this](std::span<const GadaboutManager::Gadabout> gadabouts) {
-            m_Batches.emplace_back(gadabouts.begin(), gadabouts.end());
-        });
+        m_Installed =
+            GadaboutManager::SetCreator([this](std::span<const GadaboutManager::Gadabout> gadabouts) {
+                m_Batches.emplace_back(gadabouts.begin(), gadabouts.end());
+            });
     }
 
-    ~GadaboutTest() override { GadaboutManager::SetCreator({}); }
+    ~GadaboutTest() override { GadaboutManager::SetCreator(std::move(m_Installed)); }
 
     std::vector<std::vector<GadaboutManager::Gadabout>> m_Batches;
+    GadaboutManager::Creator m_Installed;
 };
 
 TEST_F(GadaboutTest, InvalidRecordsAreRefusedOneByOneAndTheOthersCreatedInOrder)

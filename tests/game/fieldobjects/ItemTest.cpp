@@ -50,7 +50,7 @@ protected:
     ItemTest()
     {
         // Composes items as the summoning of map objects does: a tag, an id, a place and an icon.
-        ItemManager::SetCreator(
+        m_Installed = ItemManager::SetCreator(
             [this](const msg::CreateItems_S2C& message, std::span<const PendingCreations::Ticket> tickets) {
                 m_Created.push_back(message.seed());
                 for (int index = 0; index < message.items_size(); ++index)
@@ -66,7 +66,7 @@ protected:
 
     ~ItemTest() override
     {
-        ItemManager::SetCreator({});
+        ItemManager::SetCreator(std::move(m_Installed));
         ItemManager::Clear();
         ItemManager::SetItemLimit(ItemManager::mc_DefaultLimit);
         MinimapManager::Clear();
@@ -109,6 +109,7 @@ protected:
     }
 
     std::vector<std::uint32_t> m_Created;
+    ItemManager::Creator m_Installed;
 };
 
 TEST_F(ItemTest, QueuedMessagesAreCreatedWhenDueWhileUnderTheLimit)

@@ -72,9 +72,8 @@ constexpr char mc_Bubble[] = R"({
 class StoryTest : public KernelTest
 {
 protected:
-    StoryTest()
+    StoryTest() : m_Words(LanguageUtils::SetTable(std::make_shared<StoryWords>()))
     {
-        LanguageUtils::SetTable(std::make_shared<StoryWords>());
         TestContent()
             .AddResource(
                 "UI/UIRoleSayDialog.prefab",
@@ -102,6 +101,9 @@ protected:
         return timeline;
     }
 
+    ~StoryTest() override { LanguageUtils::SetTable(m_Words); }
+
+    std::shared_ptr<LanguageUtils::Table> m_Words;
     Engine::Window m_Window{"Test", 540, 960};
 };
 

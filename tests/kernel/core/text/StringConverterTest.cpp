@@ -39,10 +39,20 @@ class StringConverterTest : public Tests::SceneTest
 {
 protected:
     StringConverterTest()
+        : m_Locale(std::locale::global(std::locale(std::locale::classic(), new DecimalComma()))),
+          m_Words(LanguageUtils::SetTable(std::make_shared<UnitWords>()))
     {
-        std::locale::global(std::locale(std::locale::classic(), new DecimalComma()));
-        LanguageUtils::SetTable(std::make_shared<UnitWords>());
     }
+
+    ~StringConverterTest() override
+    {
+        LanguageUtils::SetTable(m_Words);
+        std::locale::global(m_Locale);
+    }
+
+private:
+    std::locale m_Locale;
+    std::shared_ptr<LanguageUtils::Table> m_Words;
 };
 
 using LanguageTest = StringConverterTest;
