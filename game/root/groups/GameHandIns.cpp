@@ -8,8 +8,8 @@
 #include "game/field/GadaboutManager.h"
 #include "game/field/ItemManager.h"
 #include "game/field/MineManager.h"
-#include "game/summon/SummonManager.h"
-#include "game/tool/editor/BuildingDatabase.h"
+#include "game/root/editor/BuildingDatabase.h"
+#include "game/root/summon/SummonManager.h"
 #include "game/traps/TrapManager.h"
 #include "kernel/data/local/CoreDatabase.h"
 
