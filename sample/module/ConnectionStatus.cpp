@@ -195,9 +195,11 @@ void ConnectionStatus::Connected()
 void ConnectionStatus::WaitForPlace()
 {
     State& state = Status();
-    // The server ends the connection of a client that has not joined: that end is no loss.
-    if (const auto connector =
-            std::dynamic_pointer_cast<NetBaseConnector>(NetConnectorManager::GetConnector(state.connector)))
+    // The server ends the connection of a client that has not joined: that end is no loss. A field that
+    // watches no connector has none to tell.
+    if (const auto connector = state.connector < 0 ? nullptr
+                                                   : std::dynamic_pointer_cast<NetBaseConnector>(
+                                                         NetConnectorManager::GetConnector(state.connector)))
         connector->ExpectClose();
     if (state.waiting)
         return;
