@@ -385,9 +385,9 @@ bool SampleField::PlacePlayer(std::uint32_t uniqueID, const Place& place)
         return true;
     }
     const Entity player = state.player;
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
     if (state.named != 0 || player == Entity{} || uniqueID != PlayerSelfDatabase::UniqueID())
         return false;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
     if (entities.Exists(player) && entities.Has<LocalTransform>(player))
         Put(entities, player, place);
     return true;
