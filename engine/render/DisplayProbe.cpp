@@ -193,6 +193,33 @@ std::string AuthorityFile()
     return {};
 }
 
+/// An entry of the authority file.
+struct AuthorityEntry
+{
+    std::uint16_t family = 0;
+    std::string_view address;
+    std::string_view number;
+    std::string_view name;
+    std::string_view data;
+};
+
+/// Takes the next entry off the front of `bytes`; none when they hold no whole entry.
+std::optional<AuthorityEntry> TakeEntry(std::string_view& bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    AuthorityEntry entry{.family = BigEndian16(bytes)};
+    bytes.remove_prefix(2);
+    for (std::string_view* const field : {&entry.address, &entry.number, &entry.name, &entry.data})
+    {
+        const std::optional<std::string_view> taken = TakeCounted(bytes);
+        if (!taken)
+            return std::nullopt;
+        *field = *taken;
+    }
+    return entry;
+}
+
 /// The cookie that the authority file holds for the display on `peer`, chosen as the window system chooses
 /// it: the first cookie entry for that machine (or for any) and for that display (or for every one). Empty
 /// when there is none, or no file that can be read.
@@ -204,21 +231,17 @@ std::string CookieFor(const Peer& peer, int display)
     std::ifstream file(path, std::ios::binary);
     const std::string content{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const std::string number = std::to_string(display);
-    for (std::string_view entries = content; entries.size() >= 2;)
+    std::string_view entries = content;
+    for (;;)
     {
-        const std::uint16_t family = BigEndian16(entries);
-        entries.remove_prefix(2);
-        const std::optional<std::string_view> address = TakeCounted(entries);
-        const std::optional<std::string_view> entryNumber = address ? TakeCounted(entries) : std::nullopt;
-        const std::optional<std::string_view> name = entryNumber ? TakeCounted(entries) : std::nullopt;
-        const std::optional<std::string_view> data = name ? TakeCounted(entries) : std::nullopt;
-        if (!data)
+        const std::optional<AuthorityEntry> entry = TakeEntry(entries);
+        if (!entry)
             return {};
-        const bool machine = family == mc_FamilyWild || (family == peer.family && *address == peer.address);
-        if (machine && (entryNumber->empty() || *entryNumber == number) && *name == mc_CookieName)
-            return std::string(*data);
+        const bool machine = entry->family == mc_FamilyWild ||
+                             (entry->family == peer.family && entry->address == peer.address);
+        if (machine && (entry->number.empty() || entry->number == number) && entry->name == mc_CookieName)
+            return std::string(entry->data);
     }
-    return {};
 }
 
 void PutLittleEndian16(std::string& bytes, std::size_t at, std::size_t value)
