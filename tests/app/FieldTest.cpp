@@ -349,7 +349,7 @@ public:
     /// Another client of the feed, beside the app, which speaks to it directly and hears what the feed sends
     /// it through `hears`, or nothing: it joins now, and its player's id is returned.
     std::uint32_t JoinOther(
-        int client, Sample::SocketService::Send hears = [](Sample::SocketService::Frame) {})
+        int client, Sample::SocketService::Send hears = [](const Sample::SocketService::Frame&) {})
     {
         m_Feed.Connected(client, std::move(hears));
         Tell(client, msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{});
