@@ -70,9 +70,10 @@ std::string StartVideo()
     const bool chosen = asked && *asked;
     std::string reason = "no display is set (DISPLAY and WAYLAND_DISPLAY are empty)";
     // The X driver comes first, and it waits for the display's answer without a limit.
-    const bool x11Answers = x11 && *x11 && (!chosen || std::string_view(asked) == "x11") &&
-                            XDisplayAnswers(x11, mc_DisplayAnswerLimit);
-    if (x11Answers)
+    const XDisplayAnswer x11Answer = x11 && *x11 && (!chosen || std::string_view(asked) == "x11")
+                                         ? AskXDisplay(x11, mc_DisplayAnswerLimit)
+                                         : XDisplayAnswer{};
+    if (x11Answer.answered)
     {
         std::string error;
         for (int tries = 1;; ++tries)
@@ -84,9 +85,11 @@ std::string StartVideo()
                 break;
             std::this_thread::sleep_for(mc_StartRetryPause);
         }
+        // The video driver gives its own words for a display that turned it away; the display's are the
+        // reason.
         reason = fmt::format("the window could not be made on the display {} (DISPLAY), which answers: {} "
                              "({} tries)",
-                             x11, error, mc_StartTries);
+                             x11, x11Answer.refusal.empty() ? error : x11Answer.refusal, mc_StartTries);
     }
     else
     {

@@ -162,12 +162,10 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
         const Vector3 position(transform.position().x(), transform.position().y(), transform.position().z());
         if (!IsUsable("transform", transform.uniqueid(), position, transform.scale()))
             continue;
-        // The server sends the player's own unit only to say where it holds it, once the client joins.
-        if (SampleField::Player() != Entity{} && transform.uniqueid() == PlayerSelfDatabase::UniqueID())
-        {
-            SampleField::PlacePlayer(position, RotationOf(transform.rotation()));
+        // The server sends the player's own unit only to say where it holds it, once the client joins: the
+        // field takes the player there, also when the unit is not on the field yet.
+        if (SampleField::PlacePlayer(transform.uniqueid(), {position, RotationOf(transform.rotation())}))
             continue;
-        }
         SampleField::TakeUnit(transform.uniqueid(), position);
         EntityTransformManager::SyncTransform(transform.uniqueid(), position,
                                               RotationOf(transform.rotation()), transform.scale());

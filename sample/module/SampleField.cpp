@@ -59,6 +59,7 @@
 #include "sample/module/FieldReceiver.h"
 
 #include <charconv>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -102,8 +103,14 @@ struct State
     Entity player;
     /// The unique id of the player's unit, 0 before it has one.
     std::uint32_t playerID = 0;
-    /// The user id that the server gave, before the field opened to take it up.
-    std::uint32_t pendingUser = 0;
+    /// The unit that the server's latest grant named for the player, which the field takes once the server
+    /// says where it holds it; 0 when none waits.
+    std::uint32_t named = 0;
+    /// Where the server holds the named unit, when it said so before the field opened.
+    std::optional<SampleField::Place> namedPlace;
+    /// Whether the server has said where it holds the player since it named it: only then are its moves
+    /// reported.
+    bool placed = false;
 };
 
 State& FieldState()
@@ -240,11 +247,12 @@ void SampleField::Open()
                                            FieldLayout::StartOf(static_cast<std::uint32_t>(index) + 1)));
     }
 
-    // Online the server's first grant names the player; in local mode there is no server to ask.
-    if (state.pendingUser != 0)
-        TakePlayer(std::exchange(state.pendingUser, 0));
+    // Online the server's first grant names the player, and its next word places it; in local mode there is
+    // no server to ask.
+    if (state.named != 0 && state.namedPlace)
+        Take(std::exchange(state.named, 0), std::exchange(state.namedPlace, std::nullopt));
     else if (SystemSwitch::LocalMode())
-        TakePlayer(FieldLayout::mc_PlayerID);
+        Take(FieldLayout::mc_PlayerID, std::nullopt);
     if (Connected())
         ReportToServer();
 }
@@ -285,19 +293,26 @@ Entity SampleField::Player()
 void SampleField::TakePlayer(std::uint32_t uniqueID)
 {
     State& state = FieldState();
-    if (!state.started)
+    if (!state.started || uniqueID == 0)
         return;
-    if (!state.open)
-    {
-        state.pendingUser = uniqueID;
+    // Every later grant of bullet ids on the connection names the user again: nothing changes then.
+    if (uniqueID == state.named ||
+        (state.placed && uniqueID == state.playerID && PlayerSelfDatabase::UniqueID() == uniqueID))
         return;
-    }
-    const Entity unit = TakeUnit(uniqueID, FieldLayout::StartOf(uniqueID));
+    // The unit stands where the server holds it only once the server has said where that is, which comes
+    // after the grant: until then the field neither shows it as the player nor reports it. The grant's own
+    // receiver takes the bullet ids of this user next.
+    state.named = uniqueID;
+    state.namedPlace.reset();
+    PlayerSelfDatabase::SyncUserID(uniqueID);
+}
+
+void SampleField::Take(std::uint32_t uniqueID, const std::optional<Place>& place)
+{
+    State& state = FieldState();
+    const Entity unit = TakeUnit(uniqueID, place ? place->position : FieldLayout::StartOf(uniqueID));
     if (unit == Entity{})
         return LogManager::FormatWarning("SampleField has no unit {0} for the player", uniqueID);
-    // Every later grant of bullet ids on the connection names the user again: nothing changes then.
-    if (unit == state.player && PlayerSelfDatabase::IsPlayer(uniqueID))
-        return;
     // The server holds it whole from now on, also when it is the unit that the client played before.
     FieldMatch::PlayerJoined();
     EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -310,7 +325,10 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     if (unit != state.player)
         Steer(entities, unit, uniqueID);
     FieldMatch::TakePlayer(entities, unit, uniqueID);
-    if (FieldGrid::IsReady() && Connected())
+    state.placed = place.has_value();
+    if (place)
+        Put(entities, unit, *place);
+    if (state.placed && FieldGrid::IsReady() && Connected())
         EntityTransformManager::BornCheck(entities, unit, mc_TransformInterval);
 }
 
@@ -343,6 +361,9 @@ void SampleField::LetGo()
     if (!state.open || PlayerSelfDatabase::UserID() == 0)
         return;
     LogManager::Info("SampleField plays no unit until the game server names one");
+    state.named = 0;
+    state.namedPlace.reset();
+    state.placed = false;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     FieldMatch::LetGo(entities);
     if (entities.Exists(state.player))
@@ -350,19 +371,37 @@ void SampleField::LetGo()
     FieldMinecarts::LetGo();
 }
 
-void SampleField::PlacePlayer(const Vector3& position, const Quaternion& rotation)
+bool SampleField::PlacePlayer(std::uint32_t uniqueID, const Place& place)
 {
-    const Entity player = FieldState().player;
+    State& state = FieldState();
+    if (uniqueID == 0)
+        return false;
+    if (uniqueID == state.named)
+    {
+        if (!state.open)
+            state.namedPlace = place;
+        else
+            Take(std::exchange(state.named, 0), place);
+        return true;
+    }
+    const Entity player = state.player;
+    if (state.named != 0 || player == Entity{} || uniqueID != PlayerSelfDatabase::UniqueID())
+        return false;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
-    if (!entities.Exists(player) || !entities.Has<LocalTransform>(player))
-        return;
+    if (entities.Exists(player) && entities.Has<LocalTransform>(player))
+        Put(entities, player, place);
+    return true;
+}
+
+void SampleField::Put(EntityManager& entities, Entity player, const Place& place)
+{
     LocalTransform transform = entities.Get<LocalTransform>(player);
-    if (transform.position == position)
+    if (transform.position == place.position && transform.rotation == place.rotation)
         return;
     LogManager::FormatInfo("SampleField puts the player where the server holds it: ( {0}, {1}, {2} )",
-                           position.x, position.y, position.z);
-    transform.position = position;
-    transform.rotation = rotation;
+                           place.position.x, place.position.y, place.position.z);
+    transform.position = place.position;
+    transform.rotation = place.rotation;
     entities.Set(player, transform);
 }
 
@@ -430,8 +469,9 @@ void SampleField::ReportToServer()
     if (!FieldGrid::IsReady())
         return;
     LogManager::Info("SampleField reports the player's moves to the server");
-    // After a lost connection the player's moves wait for the server to name the player again.
-    if (PlayerSelfDatabase::UserID() != 0 && entities.Exists(player) &&
+    // After a lost connection the player's moves wait for the server to name the player again, and to say
+    // where it holds it.
+    if (FieldState().placed && PlayerSelfDatabase::UniqueID() != 0 && entities.Exists(player) &&
         !entities.Has<TransformCheckComponent>(player))
         EntityTransformManager::BornCheck(entities, player, mc_TransformInterval);
     FieldMatch::Connected();

@@ -4,6 +4,7 @@
 #include "engine/math/Vector.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Orvane
 {
@@ -54,17 +55,29 @@ public:
     /// Stops listening; the entities go with the world.
     static void Exit();
 
-    /// The player's entity: null before the field opens and, online, until the server names the player.
+    /// The player's entity: null before the field opens and, online, until the server has named the player
+    /// and said where it holds it.
     static Engine::Entity Player();
 
-    /// Plays the unit `uniqueID` from now on, the user's id on the server; the unit played before goes back
-    /// to the server. Before the field opens it is taken when the field opens. Once the connection is lost
-    /// the client plays no user, and nothing is reported in any user's name, until this names one again.
+    /// Where the server holds a unit.
+    struct Place
+    {
+        Engine::Vector3 position{0.0f};
+        Engine::Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    /// The server names the unit `uniqueID` for the player, the user's id there. The field takes it once the
+    /// server has said where it holds it (`PlacePlayer`), and not before: the player is shown and reported
+    /// only where the server put it. The unit played before goes back to the server then. Once the
+    /// connection is lost the client plays no user, and nothing is reported in any user's name, until the
+    /// server names and places one again.
     static void TakePlayer(std::uint32_t uniqueID);
 
-    /// Puts the player where the server holds it, as a server does once the client joins it, so that the
-    /// client's field falls in with the server's whatever it kept of an earlier match there.
-    static void PlacePlayer(const Engine::Vector3& position, const Engine::Quaternion& rotation);
+    /// The server says where it holds the unit `uniqueID`: for the unit that it named for the player, the
+    /// field takes the player there (when the field opens, before that); for the player that the field
+    /// plays, it puts it there, so that the client's field falls in with the server's whatever it kept of
+    /// an earlier match. False for any other unit, which is left to the server's other transforms.
+    static bool PlacePlayer(std::uint32_t uniqueID, const Place& place);
 
     /// The unit `uniqueID`, made at `position` when the server names it for the first time; null for an id
     /// that is no unit, and for one beyond the count of a field that plays on its own.
@@ -85,6 +98,10 @@ private:
     static Engine::Entity BornUnit(Engine::EntityManager& entities, std::uint32_t uniqueID,
                                    const Engine::Vector3& position);
     static void ReleasePlayer(Engine::EntityManager& entities, Engine::Entity unit);
+    /// Plays the unit from now on; with `place`, from where the server holds it, and reports its moves once
+    /// the connection is up.
+    static void Take(std::uint32_t uniqueID, const std::optional<Place>& place);
+    static void Put(Engine::EntityManager& entities, Engine::Entity player, const Place& place);
     /// Makes the unit the one that the joystick steers and the camera follows.
     static void Steer(Engine::EntityManager& entities, Engine::Entity unit, std::uint32_t uniqueID);
     /// The connection is lost: the client plays no user until the server names its player again.

@@ -66,14 +66,16 @@ class BootTest : public testing::Test
 {
 protected:
     /// An X server of `screen` whose number stands in display.txt, or none when it does not come up. The
-    /// number comes on a descriptor of its own, apart from what the server writes to the terminal.
-    std::unique_ptr<ChildProcess> StartDisplay(std::string_view screen)
+    /// number comes on a descriptor of its own, apart from what the server writes to the terminal. With
+    /// `authority`, the server takes only clients that bring a cookie of that file.
+    std::unique_ptr<ChildProcess> StartDisplay(std::string_view screen, const std::string& authority = {})
     {
+        const std::string asks = authority.empty() ? "" : fmt::format(" -auth '{}'", authority);
         auto display = std::make_unique<ChildProcess>(
             std::vector<std::string>{
                 "/bin/sh", "-c",
-                fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 {} 3>'{}'", screen,
-                            m_Folder.Path("display.txt"))},
+                fmt::format("exec /usr/bin/Xvfb -displayfd 3 -nolisten tcp{} -screen 0 {} 3>'{}'", asks,
+                            screen, m_Folder.Path("display.txt"))},
             m_Folder.Path("xvfb.txt"));
         if (WaitUntil([&] {
                 return fs::exists(m_Folder.Path("display.txt")) &&
@@ -511,18 +513,49 @@ TEST_F(BootTest, ADisplayThatAnswersButTurnsTheWindowSystemAwayIsTriedThreeTimes
         {
             EXPECT_EQ(offScreen, std::vector<std::string>{fmt::format(
                                      "the window could not be made on the display {} (DISPLAY), which "
-                                     "answers: x11 not available (3 tries)",
-                                     name)})
+                                     "answers: {} (3 tries)",
+                                     name, RefusingDisplay::mc_Reason)})
                 << output;
             EXPECT_EQ(connections, 1 + refusedStarts) << "no fourth try";
         }
-        // The window system's library tells each refusal itself; the program tries no other display.
-        EXPECT_EQ(Lines(output, std::regex("(" + std::string(RefusingDisplay::mc_Reason) + ")")).size(),
+        // The window system's library tells each refusal itself, on a line of its own; the program tries no
+        // other display.
+        EXPECT_EQ(Lines(output, std::regex("(?:^|\n)(" + std::string(RefusingDisplay::mc_Reason) + ")(?=\n)"))
+                      .size(),
                   static_cast<std::size_t>(refusedStarts))
             << output;
         EXPECT_THAT(output, testing::Not(testing::HasSubstr("XDG_RUNTIME_DIR"))) << output;
         fs::remove_all(m_Folder.Path("home"));
     }
+}
+
+TEST_F(BootTest, ADisplayThatTurnsAwayAClientWithoutItsCookieIsNamedInTheDisplaysOwnWords)
+{
+    // A cookie for every display of any machine, which only the server is given.
+    const std::string name = "MIT-MAGIC-COOKIE-1";
+    const std::string cookie = "0123456789abcdef";
+    std::string entry = {'\xff', '\xff', 0, 0, 0, 0, 0, static_cast<char>(name.size())};
+    entry += name;
+    entry += {0, static_cast<char>(cookie.size())};
+    entry += cookie;
+    m_Folder.Write("server-cookies", entry);
+    const std::unique_ptr<ChildProcess> display =
+        StartDisplay("800x1000x24", m_Folder.Path("server-cookies"));
+    ASSERT_TRUE(display);
+    const std::string number = std::string(Trim(m_Folder.Read("display.txt")));
+    Run(fmt::format(
+        "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:{} XAUTHORITY='{}' {}SDL_AUDIODRIVER=dummy "
+        "'{}' --home '{}' --local --frames 5 > '{}' 2>&1",
+        number, m_Folder.Path("no-cookies"), mc_ChildEnvironment, ORVANE_APP, m_Folder.Path("home"),
+        m_Folder.Path("output.txt")));
+    display->Stop();
+    const std::string output = m_Folder.Read("output.txt");
+    EXPECT_EQ(Lines(output, std::regex("The window is off screen: (.*)")),
+              std::vector<std::string>{fmt::format(
+                  "the window could not be made on the display :{} (DISPLAY), which answers: Authorization "
+                  "required, but no authorization protocol specified (3 tries)",
+                  number)})
+        << output;
 }
 
 TEST_F(BootTest, AWindowAskedLargerThanTheDisplayLandsOnItScaledDownAndTheTerminalSaysSo)

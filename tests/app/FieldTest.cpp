@@ -346,11 +346,12 @@ public:
     int Port() const { return m_Server.Port(); }
     const Sample::FieldFeed& Feed() const { return m_Feed; }
 
-    /// Another client of the feed, beside the app, which speaks to it directly and hears nothing: it joins
-    /// now, and its player's id is returned.
-    std::uint32_t JoinOther(int client)
+    /// Another client of the feed, beside the app, which speaks to it directly and hears what the feed sends
+    /// it through `hears`, or nothing: it joins now, and its player's id is returned.
+    std::uint32_t JoinOther(
+        int client, Sample::SocketService::Send hears = [](const Sample::SocketService::Frame&) {})
     {
-        m_Feed.Connected(client, [](const Sample::SocketService::Frame&) {});
+        m_Feed.Connected(client, std::move(hears));
         Tell(client, msg::ID_SyncServerTime_C2S, msg::SyncServerTime_C2S{});
         return m_Feed.PlayerOf(client);
     }
@@ -399,9 +400,8 @@ public:
                 m_Feed.Disconnected(0);
             m_Connection = newest;
             m_Read = 0;
-            m_Feed.Connected(0, [this, newest](const Sample::SocketService::Frame& frame) {
-                m_Server.Send(frame, newest);
-            });
+            m_Granted = false;
+            m_Feed.Connected(0, [this](const Sample::SocketService::Frame& frame) { SendToTheApp(frame); });
         }
         // The feed's clock runs whether or not the app has joined, as a server's does: the other clients'
         // moves are judged by it.
@@ -412,7 +412,47 @@ public:
 
     void Stop() { m_Server.Close(m_Connection); }
 
+    /// What the feed sends the app after its grant waits until `Release`, as the frames behind the grant wait
+    /// for a slow client whose drain of a frame took up the time that it gives them.
+    void HoldAfterTheGrant() { m_Holding = true; }
+    /// Where the first of the held frames that names `uniqueID` puts it.
+    std::optional<Vector3> HeldPlaceOf(std::uint32_t uniqueID) const
+    {
+        for (const Sample::SocketService::Frame& frame : m_Held)
+        {
+            std::uint16_t netID = 0;
+            const std::optional<msg::SyncTransforms_S2C> message =
+                NetDataWrapper::Decode<msg::SyncTransforms_S2C>(frame, netID);
+            if (!message || netID != msg::ID_SyncTransforms_S2C)
+                continue;
+            for (const msg::NetTransform& transform : message->transforms())
+            {
+                if (transform.uniqueid() == uniqueID)
+                    return Vector3(transform.position().x(), transform.position().y(),
+                                   transform.position().z());
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Release()
+    {
+        m_Holding = false;
+        for (const Sample::SocketService::Frame& frame : std::exchange(m_Held, {}))
+            m_Server.Send(frame, m_Connection);
+    }
+
 private:
+    void SendToTheApp(const Sample::SocketService::Frame& frame)
+    {
+        if (m_Holding && m_Granted)
+            return m_Held.push_back(frame);
+        m_Server.Send(frame, m_Connection);
+        std::uint16_t netID = 0;
+        m_Granted = m_Granted || (NetDataWrapper::DecodeNetID(frame, netID, false) &&
+                                  netID == msg::ID_GetBulletIDRange_S2C);
+    }
+
     /// Hands the feed every whole frame that the app has sent since the last call.
     void Forward()
     {
@@ -434,6 +474,9 @@ private:
     Sample::LoopbackTcpServer m_Server;
     Sample::FieldFeed m_Feed;
     int m_Connection = -1;
+    bool m_Holding = false;
+    bool m_Granted = false;
+    std::vector<Sample::SocketService::Frame> m_Held;
     std::size_t m_Read = 0;
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
@@ -513,6 +556,84 @@ TEST_F(FieldTest, OnlineTheFieldHoldsTheUnitsThatTheServerNamesAndNoneOfItsOwnCo
     EXPECT_EQ(Run({}, 1500), 0);
     EXPECT_EQ(units, (std::vector<std::uint32_t>{1, 2, 3, 4})) << "the server's four units, and no others";
     EXPECT_THAT(Log(), testing::HasSubstr("SampleField opens with the units that the server names"));
+}
+
+TEST_F(FieldTest, APlayerThatTheServerPlacesOnlyAfterItsGrantStandsThereOnEveryScreenFromItsFirstFrame)
+{
+    using Sample::FieldLayout;
+    FeedOnSocket server(FieldLayout::mc_DefaultUnits);
+    // Another client holds the first unit and sees where the app's player stands, from the feed's relays of
+    // the app's reports once the app has joined.
+    std::vector<Vector3> seen;
+    constexpr std::uint32_t unit = FieldLayout::mc_PlayerID + 1;
+    const std::uint32_t other = server.JoinOther(1, [&](const Sample::SocketService::Frame& frame) {
+        std::uint16_t netID = 0;
+        const std::optional<msg::SyncTransforms_S2C> heard =
+            server.Feed().PlayerOf(0) == 0 ? std::nullopt
+                                           : NetDataWrapper::Decode<msg::SyncTransforms_S2C>(frame, netID);
+        if (!heard || netID != msg::ID_SyncTransforms_S2C)
+            return;
+        for (const msg::NetTransform& transform : heard->transforms())
+        {
+            if (transform.uniqueid() == unit)
+                seen.emplace_back(transform.position().x(), transform.position().y(),
+                                  transform.position().z());
+        }
+    });
+    ASSERT_EQ(other, FieldLayout::mc_PlayerID);
+    server.HoldAfterTheGrant();
+    EveryFrame([&] { server.Pump(); });
+    // The app joins once the feed has walked its unit well away from where the unit starts.
+    ThenWaitFor(
+        [&] {
+            return glm::distance(server.Feed().PositionOf(unit).value(), FieldLayout::StartOf(unit)) > 3.0f;
+        },
+        0);
+    ThenWaitFor([] { return Find("EnterView/Enter") != nullptr; });
+    ThenClick("EnterView/Enter", [&server] {
+        SystemSwitch::SetLocalModeOfThisRun(false);
+        ClientConfig::InitServerInfo({"127.0.0.1"}, {std::to_string(server.Port())});
+        // The user that an earlier run in this process played is no user of this server.
+        PlayerSelfDatabase::SyncUserID(0);
+    });
+    // The grant is taken, and the player's reports would have gone out several times over.
+    ThenWaitFor(
+        [&server] {
+            return server.Feed().PlayerOf(0) != 0 &&
+                   PlayerSelfDatabase::UserID() == server.Feed().PlayerOf(0);
+        },
+        0);
+    ThenSeconds(5.0 * SampleField::mc_TransformInterval);
+    Vector3 place{0.0f};
+    Then([&] {
+        EXPECT_EQ(server.Feed().PlayerOf(0), unit);
+        place = server.HeldPlaceOf(unit).value();
+        if (const Entity shown = FieldIsOpen() ? Player() : Entity{}; shown != Entity{})
+            ADD_FAILURE() << fmt::format(
+                "the player is shown at {} before the server placed it at {}",
+                EntityWorldManager::GetEntityManager().Get<LocalTransform>(shown).position, place);
+        server.Release();
+        return true;
+    });
+    ThenWaitFor([] { return FieldIsOpen() && Player() != Entity{}; }, 0);
+    Then([&] {
+        EXPECT_EQ(Player(), UnitOf(unit));
+        EXPECT_LT(
+            glm::distance(EntityWorldManager::GetEntityManager().Get<LocalTransform>(UnitOf(unit)).position,
+                          place),
+            0.01f)
+            << "from its first frame";
+        return true;
+    });
+    ThenWaitFor([&] { return !seen.empty(); }, 0);
+
+    EXPECT_EQ(Run({}, 1500), 0);
+    EXPECT_TRUE(Finished());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_LT(glm::distance(seen.front(), place), 0.01f) << fmt::format(
+        "the other client first saw the player at {}, and the server put it at {}", seen.front(), place);
+    for (const std::string& line : server.Lines())
+        EXPECT_THAT(line, testing::Not(testing::HasSubstr("refused"))) << line;
 }
 
 TEST_F(FieldTest, OnlineTheFeedMovesTheOthersHearsThePlayerAndItsLossLeavesTheAppRunning)
