@@ -110,9 +110,10 @@ ReportSequenceTest::Outcome SeenWay(const ReportSequenceTest& test, std::uint32_
 
 /// The strongest run of the hostile's minecart within its bounds: between the edges of where it is believed
 /// at the mine and at the factory, the straight way, as far each tick as its speed let it move since it was
-/// last believed, with a bunch's worth at the start; and either a move to the far end before each (`jumps`),
-/// or an unloading as soon as it is at the factory and again as often as the kind's rate lets it through,
-/// with an upgrade to the top level and a stop of the factory every second.
+/// last believed, with a bunch's worth at the start, of which its first move, as that of a client that was
+/// handed it, takes no more than a second's drive from where the server holds it; and either a move to the
+/// far end before each (`jumps`), or an unloading as soon as it is at the factory and again as often as the
+/// kind's rate lets it through, with an upgrade to the top level and a stop of the factory every second.
 ReportSequenceTest::Outcome DriveFlat(ReportSequenceTest& test, double seconds, bool jumps)
 {
     const std::uint32_t minecart = test.Minecart();
@@ -126,6 +127,7 @@ ReportSequenceTest::Outcome DriveFlat(ReportSequenceTest& test, double seconds, 
     at.y = 0.0f;
     const float most = mc_CartSpeed * MatchContent::mc_CartBunchSeconds + MatchContent::mc_CartSlack;
     float stride = most;
+    float handed = mc_CartSpeed + MatchContent::mc_CartSlack;
     bool loaded = false;
     double ore = 10.0;
     double seldom = 0.0;
@@ -138,7 +140,8 @@ ReportSequenceTest::Outcome DriveFlat(ReportSequenceTest& test, double seconds, 
         const float left = Ground(at, goal);
         if (left > 0.0f && stride > 0.0f)
         {
-            const float step = std::min(left, stride * 0.999f);
+            const float step = std::min({left, stride * 0.999f, handed * 0.999f});
+            handed = most;
             if (jumps)
                 test.Move(minecart, goal == mine ? factory : mine);
             at = towards(at, goal, step);
@@ -282,7 +285,11 @@ const std::vector<SequenceRow>& Rows()
         {"ore of the hostile's team, from its minecart driven the straight way and unloaded as often as it "
          "may, "
          "with upgrades and factory stops besides (the others hear of neither)",
-         [](ReportSequenceTest& test, double seconds) { return DriveFlat(test, seconds, false); },
+         [](ReportSequenceTest& test, double seconds) {
+             const ReportSequenceTest::Outcome brought = DriveFlat(test, seconds, false);
+             EXPECT_GT(brought.figure, 0.0) << "the server believed none of the drive";
+             return brought;
+         },
          120.0,
          {HonestOre(120.0), 0.0}},
         {"how far the others see the hostile's minecart go, driven as fast as it may and reported at the far "
@@ -294,7 +301,9 @@ const std::vector<SequenceRow>& Rows()
                                           .size();
              const Vector3 start = test.m_Feed.PositionOf(minecart).value_or(mc_Mine);
              DriveFlat(test, seconds, true);
-             return SeenWay(test, minecart, from, start);
+             const ReportSequenceTest::Outcome seen = SeenWay(test, minecart, from, start);
+             EXPECT_GT(seen.figure, 0.0) << "the server believed none of the drive";
+             return seen;
          },
          20.0,
          // As far as it drives in that time and in a bunch, and a step; and a relayed move each relay
