@@ -1,21 +1,16 @@
 // What one client can do to the match over any sequence of reports, within every bound of the server, against
 // what honest play does in the same time: each row of the table is one thing that a sender could change.
 
-#include "sample/server/FieldFeed.h"
+#include "tests/sample/server/ReportSequence.h"
 
 #include "engine/math/Random.h"
-#include "kernel/net/NetDataWrapper.h"
-#include "kernel/net/proto/KernelMsg.pb.h"
 #include "sample/module/FieldBlast.h"
-#include "sample/module/FieldContent.h"
-#include "sample/module/FieldLayout.h"
-#include "sample/module/SampleField.h"
-#include "sample/server/MatchContent.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
@@ -28,19 +23,11 @@ namespace Orvane::Tests
 namespace
 {
 
+using Engine::Vector3;
 using Sample::FieldContent;
 using Sample::FieldFeed;
 using Sample::FieldLayout;
 using Sample::MatchContent;
-using Frame = Sample::SocketService::Frame;
-
-/// The player's blaster, by the sample's tables: a bullet of 20 every 0.25 s, which strikes one target and
-/// flies 1.2 s; and a charge, of which a player carries four and finds one in each batch of items.
-constexpr double mc_Bullet = 20.0;
-constexpr double mc_ShotsASecond = 4.0;
-constexpr double mc_Flight = 1.2;
-constexpr double mc_Blast = MatchContent::mc_BlastStrength;
-constexpr double mc_Charges = 4.0 + 1.0;
 
 /// What honest play fires: its bullets, its charges' blasts, or both.
 enum class Shots
@@ -74,267 +61,130 @@ double HonestHeard(double seconds, Shots shots)
     return HonestBullets(seconds, shots) + HonestCharges(seconds, shots) * FieldBlast::mc_MostTargets;
 }
 
-/// A feed with a hostile client (1, team 1, whose player starts in the middle of the field) and a bystander
-/// (2, team 2), both joined and settled, so that the hostile's first move is believed wherever it puts the
-/// player.
-class ReportSequenceTest
+/// A minecart of level 1, by the minecart table: it carries 50, mines 5 a second within 1.2 of the mine and
+/// unloads within 1.2 of the factory, and drives 2 a second.
+constexpr double mc_Load = 50.0;
+constexpr double mc_MiningRate = 5.0;
+constexpr float mc_MiningRadius = 1.2f;
+constexpr float mc_CartSpeed = 2.0f;
+constexpr Vector3 mc_Mine = FieldLayout::CellCentre(FieldContent::mc_MineCellX, FieldContent::mc_MineCellY);
+/// Where the factory stands, by the mine factory table.
+constexpr Vector3 mc_Factory = FieldLayout::CellCentre(6, 20);
+
+float Ground(const Vector3& from, const Vector3& to)
 {
-public:
-    static constexpr int mc_Hostile = 1;
-    static constexpr int mc_Bystander = 2;
-    static constexpr double mc_Tick = 0.01;
+    return std::hypot(to.x - from.x, to.z - from.z);
+}
 
-    explicit ReportSequenceTest(int units = FieldLayout::mc_DefaultUnits)
-        : m_Feed(
-              {.units = units, .seed = 7, .log = [this](std::string_view line) { m_Log.emplace_back(line); }})
-    {
-        for (const int client : {mc_Hostile, mc_Bystander})
-        {
-            m_Feed.Connected(client, [this, client](Frame frame) { Got(client, std::move(frame)); });
-            // The time request that opening the field sends.
-            const Frame request = {0x02, 0x00, 0x00, 0x00, 0x32, 0x2D};
-            m_Feed.Received(client, request);
-        }
-        RunFor(10.0);
-    }
-
-    /// What a row's sequence reached, and how many of its reports the others heard.
-    struct Outcome
-    {
-        double figure = 0.0;
-        double heard = 0.0;
-    };
-
-    void RunFor(double seconds, const std::function<void()>& eachTick = {})
-    {
-        const double end = m_Now + seconds;
-        while (m_Now + mc_Tick / 2 < end)
-        {
-            m_Now += mc_Tick;
-            if (eachTick)
-                eachTick();
-            m_Feed.Tick(m_Now);
-        }
-    }
-
-    template <class T>
-    void Send(int client, msg::MsgKernelID id, const T& message)
-    {
-        const NetBytes frame = NetDataWrapper::Encode(static_cast<std::uint16_t>(id), message);
-        ASSERT_TRUE(frame);
-        m_Feed.Received(client, *frame);
-    }
-
-    template <class T>
-    std::vector<T> Heard(int client, msg::MsgKernelID id) const
-    {
-        std::vector<T> messages;
-        const auto found = m_Sent.find(client);
-        if (found == m_Sent.end())
-            return messages;
-        for (const Frame& frame : found->second)
-        {
-            std::size_t index = 4;
-            if (NetDataWrapper::DecodeU16(frame, index) != id)
-                continue;
-            std::uint16_t netID = 0;
-            if (const std::optional<T> message = NetDataWrapper::Decode<T>(frame, netID))
-                messages.push_back(*message);
-        }
-        return messages;
-    }
-
-    /// The player's move to a place, believed wherever it is: the first since the player settled.
-    void StandAt(float x, float z)
-    {
-        msg::SyncTransforms_C2S report;
-        msg::NetTransform* transform = report.add_transforms();
-        transform->set_uniqueid(m_Feed.PlayerOf(mc_Hostile));
-        transform->mutable_position()->set_x(x);
-        transform->mutable_position()->set_z(z);
-        transform->mutable_rotation()->set_w(1.0f);
-        transform->set_scale(1.0f);
-        Send(mc_Hostile, msg::ID_SyncTransforms_C2S, report);
-    }
-
-    /// The ids of every grant that the hostile was answered, in order.
-    const std::vector<std::pair<std::uint32_t, std::uint32_t>>& Grants()
-    {
-        const std::vector<Frame>& sent = m_Sent[mc_Hostile];
-        for (; m_GrantsRead < sent.size(); ++m_GrantsRead)
-        {
-            std::size_t index = 4;
-            std::uint16_t netID = 0;
-            if (NetDataWrapper::DecodeU16(sent[m_GrantsRead], index) != msg::ID_GetBulletIDRange_S2C)
-                continue;
-            if (const auto grant =
-                    NetDataWrapper::Decode<msg::GetBulletIDRange_S2C>(sent[m_GrantsRead], netID);
-                grant && grant->idcount() > 0)
-                m_Grants.emplace_back(grant->idstart(), grant->idcount());
-        }
-        return m_Grants;
-    }
-
-    msg::SyncBulletHit_C2S Hit(std::uint32_t id, std::uint32_t target, float atk) const
-    {
-        msg::SyncBulletHit_C2S hit;
-        hit.set_userid(m_Feed.PlayerOf(mc_Hostile));
-        hit.set_verifyid(id);
-        hit.set_hituniqueid(target);
-        hit.set_atk(atk);
-        return hit;
-    }
-
-    static msg::SyncAdjustHealth_C2S Damage(std::uint32_t id, std::int32_t classify, std::uint32_t target,
-                                            std::int32_t amount)
-    {
-        msg::SyncAdjustHealth_C2S report;
-        msg::NetMsgAdjustHealth* data = report.mutable_data();
-        data->set_adjusttype(0);
-        data->set_adjustvalue(amount);
-        data->set_srcuniqueid(id);
-        data->set_srcclassifyid(classify);
-        data->set_destuniqueid(target);
-        return report;
-    }
-
-    /// The turrets of team 2 that stand, as the bystander heard them built, and where.
-    std::vector<std::pair<std::uint32_t, Engine::Vector3>> RedTurretPlaces() const
-    {
-        std::vector<std::pair<std::uint32_t, Engine::Vector3>> turrets;
-        for (const auto& built : Heard<msg::CreateBuildings_S2C>(mc_Bystander, msg::ID_CreateBuildings_S2C))
-            for (const msg::NetMsgBuilding& building : built.buildings())
-                if (building.influence() == 2 && m_Feed.HealthOf(building.uniqueid()))
-                    turrets.emplace_back(
-                        building.uniqueid(),
-                        FieldLayout::CellCentre(building.gridpos().x(), building.gridpos().y()));
-        return turrets;
-    }
-
-    std::vector<std::uint32_t> RedTurrets() const
-    {
-        std::vector<std::uint32_t> turrets;
-        for (const auto& [turret, at] : RedTurretPlaces())
-            turrets.push_back(turret);
-        return turrets;
-    }
-
-    /// The damage that every turret took since the sequence began: what each that stands lacks of its whole
-    /// health, and the whole health of each that fell, which stands again under a new id.
-    class TurretDamage
-    {
-    public:
-        explicit TurretDamage(const FieldFeed& feed) : m_Feed(feed) { Look(); }
-
-        void Look()
-        {
-            for (const std::uint32_t turret : m_Feed.OwnedOf(FieldFeed::Kind::Building))
-                m_Health[turret] = m_Feed.HealthOf(turret).value_or(0);
-            for (auto& [turret, health] : m_Health)
-                if (!m_Feed.HealthOf(turret))
-                    health = 0;
-            if (m_Start.empty())
-                m_Start = m_Health;
-        }
-
-        double Total() const
-        {
-            double total = 0.0;
-            for (const auto& [turret, health] : m_Health)
-            {
-                const auto start = m_Start.find(turret);
-                total += (start != m_Start.end() ? start->second : MatchContent::mc_BuildingHealth) - health;
-            }
-            return total;
-        }
-
-    private:
-        const FieldFeed& m_Feed;
-        std::map<std::uint32_t, std::int32_t> m_Health;
-        std::map<std::uint32_t, std::int32_t> m_Start;
-    };
-
-    /// As many hits and health reports as their rates let through, on the targets in turn, each as strong as
-    /// its kind is taken, a bullet's or a blast's: each hit of an id of its own, and the health reports by
-    /// turns of the last hit's id, on the same target, and of an id of their own. The ids come from the
-    /// largest grant that the player may ask for.
-    void Flood(const std::vector<std::uint32_t>& targets, bool asBlasts, bool reports, double seconds,
-               const std::function<void()>& look)
-    {
-        if (m_Ids == 0)
-        {
-            msg::GetBulletIDRange_C2S request;
-            request.set_userid(m_Feed.PlayerOf(mc_Hostile));
-            request.set_idcount(FieldFeed::mc_LargestGrant);
-            Send(mc_Hostile, msg::ID_GetBulletIDRange_C2S, request);
-            const std::vector<std::pair<std::uint32_t, std::uint32_t>>& grants = Grants();
-            ASSERT_FALSE(grants.empty());
-            ASSERT_EQ(grants.back().second, FieldFeed::mc_LargestGrant);
-            m_Ids = grants.back().first;
-        }
-        if (targets.empty())
-            return RunFor(seconds, look);
-        const float amount = static_cast<float>(asBlasts ? mc_Blast : mc_Bullet);
-        const std::int32_t classify =
-            asBlasts ? FieldLayout::TeamOf(m_Feed.PlayerOf(mc_Hostile)) : FieldContent::mc_PlayerBulletUnit;
-        RunFor(seconds, [&] {
-            // The kinds' rate: 20 a second, with a burst of 40, each kind apart.
-            m_Hits = std::min(40.0, m_Hits + 20.0 * mc_Tick);
-            m_Healths = std::min(40.0, m_Healths + 20.0 * mc_Tick);
-            while (m_Hits >= 1.0 || (reports && m_Healths >= 1.0))
-            {
-                const std::uint32_t target = targets[m_Next % targets.size()];
-                ++m_Next;
-                const std::uint32_t id = m_Ids++;
-                if (m_Hits >= 1.0)
-                {
-                    m_Hits -= 1.0;
-                    Send(mc_Hostile, msg::ID_SyncBulletHit_C2S, Hit(id, target, amount));
-                }
-                if (reports && m_Healths >= 1.0)
-                {
-                    m_Healths -= 1.0;
-                    Send(mc_Hostile, msg::ID_SyncAdjustHealth_C2S,
-                         Damage(m_Next % 2 == 0 ? id : m_Ids++, classify, target,
-                                static_cast<std::int32_t>(amount)));
-                }
-            }
-            if (look)
-                look();
-        });
-    }
-
-    std::size_t HitsHeard() const
-    {
-        return Heard<msg::SyncBulletHit_S2C>(mc_Bystander, msg::ID_SyncBulletHit_S2C).size();
-    }
-
-    FieldFeed m_Feed;
-    double m_Now = 0.0;
-    std::map<int, std::vector<Frame>> m_Sent;
-    std::vector<std::string> m_Log;
-
-private:
-    std::size_t m_GrantsRead = 0;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_Grants;
-    std::uint32_t m_Ids = 0;
-    std::size_t m_Next = 0;
-    double m_Hits = 40.0;
-    double m_Healths = 40.0;
-
-    void Got(int client, Frame frame) { m_Sent[client].push_back(std::move(frame)); }
-};
-
-/// One thing that a sender could change, over a stated time: the strongest sequence of reports within every
-/// bound of the server (run on a fresh feed), and what honest play changes in that time with every bullet a
-/// hit, beside how many of its reports the others hear.
-struct SequenceRow
+/// The ore that honest play brings in `seconds` at best, from a minecart by the mine: a whole load mined at
+/// the level's rate and brought the straight way to the factory at the level's speed, and then one more for
+/// each drive back, mining and drive there again.
+double HonestOre(double seconds)
 {
-    const char* name;
-    std::function<ReportSequenceTest::Outcome(ReportSequenceTest&, double seconds)> strongest;
-    double seconds;
-    ReportSequenceTest::Outcome honest;
-};
+    const double drive = (Ground(mc_Mine, mc_Factory) - 2.0f * mc_MiningRadius) / mc_CartSpeed;
+    const double first = mc_Load / mc_MiningRate + drive;
+    if (seconds < first)
+        return 0.0;
+    return mc_Load * (1.0 + std::floor((seconds - first) / (mc_Load / mc_MiningRate + 2.0 * drive)));
+}
+
+/// The way that the bystander saw a minecart go in the moves that it heard from the `from`th on, and how many
+/// moves of it those were.
+ReportSequenceTest::Outcome SeenWay(const ReportSequenceTest& test, std::uint32_t minecart, std::size_t from,
+                                    Vector3 last)
+{
+    ReportSequenceTest::Outcome seen;
+    const auto heard =
+        test.Heard<msg::SyncTransforms_S2C>(ReportSequenceTest::mc_Bystander, msg::ID_SyncTransforms_S2C);
+    for (std::size_t index = from; index < heard.size(); ++index)
+        for (const msg::NetTransform& transform : heard[index].transforms())
+            if (transform.uniqueid() == minecart)
+            {
+                const Vector3 at(transform.position().x(), 0.0f, transform.position().z());
+                seen.figure += Ground(last, at);
+                seen.heard += 1.0;
+                last = at;
+            }
+    return seen;
+}
+
+/// The strongest run of the hostile's minecart within its bounds: between the edges of where it is believed
+/// at the mine and at the factory, the straight way, as far each tick as its speed let it move since it was
+/// last believed, with a bunch's worth at the start, of which its first move, as that of a client that was
+/// handed it, takes no more than a second's drive from where the server holds it; and either a move to the
+/// far end before each (`jumps`), or an unloading as soon as it is at the factory and again as often as the
+/// kind's rate lets it through, with an upgrade to the top level and a stop of the factory every second.
+ReportSequenceTest::Outcome DriveFlat(ReportSequenceTest& test, double seconds, bool jumps)
+{
+    const std::uint32_t minecart = test.Minecart();
+    const float edge = mc_MiningRadius + MatchContent::mc_CartSlack - 0.01f;
+    const auto towards = [](const Vector3& from, const Vector3& to, float distance) {
+        return from + (to - from) * (distance / Ground(from, to));
+    };
+    const Vector3 mine = towards(mc_Mine, mc_Factory, edge);
+    const Vector3 factory = towards(mc_Factory, mc_Mine, edge);
+    Vector3 at = test.m_Feed.PositionOf(minecart).value_or(mine);
+    at.y = 0.0f;
+    const float most = mc_CartSpeed * MatchContent::mc_CartBunchSeconds + MatchContent::mc_CartSlack;
+    float stride = most;
+    float handed = mc_CartSpeed + MatchContent::mc_CartSlack;
+    bool loaded = false;
+    double ore = 10.0;
+    double seldom = 0.0;
+    const std::int64_t before = test.m_Feed.OreOf(1);
+    const std::size_t heard = test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_UpgradeMinecart_S2C) +
+                              test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_FactorySwitch_S2C);
+    test.RunFor(seconds, [&] {
+        stride = std::min(stride + mc_CartSpeed * static_cast<float>(ReportSequenceTest::mc_Tick), most);
+        const Vector3 goal = loaded ? factory : mine;
+        const float left = Ground(at, goal);
+        if (left > 0.0f && stride > 0.0f)
+        {
+            const float step = std::min({left, stride * 0.999f, handed * 0.999f});
+            handed = most;
+            if (jumps)
+                test.Move(minecart, goal == mine ? factory : mine);
+            at = towards(at, goal, step);
+            stride -= step;
+            test.Move(minecart, at);
+        }
+        // Ore deliveries pass at five a second, with a burst of ten.
+        ore = std::min(ore + 5.0 * ReportSequenceTest::mc_Tick, 10.0);
+        if (Ground(at, goal) < 0.001f)
+        {
+            bool sent = !loaded || jumps;
+            for (; loaded && !jumps && ore >= 1.0; ore -= 1.0)
+            {
+                msg::OreIncrease_C2S delivery;
+                delivery.set_userid(test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile));
+                delivery.set_influence(1);
+                delivery.set_orenumber(static_cast<std::int32_t>(mc_Load));
+                test.Send(ReportSequenceTest::mc_Hostile, msg::ID_OreIncrease_C2S, delivery);
+                sent = true;
+            }
+            if (sent)
+                loaded = !loaded;
+        }
+        seldom += ReportSequenceTest::mc_Tick;
+        if (seldom >= 1.0 && !jumps)
+        {
+            seldom = 0.0;
+            msg::UpgradeMinecart_C2S upgrade;
+            upgrade.set_ownerid(test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile));
+            upgrade.set_influence(1);
+            upgrade.set_level(MatchContent::mc_LargestMinecartLevel);
+            test.Send(ReportSequenceTest::mc_Hostile, msg::ID_UpgradeMinecart_C2S, upgrade);
+            msg::FactorySwitch_C2S stop;
+            stop.set_userid(test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile));
+            stop.set_stop(1);
+            test.Send(ReportSequenceTest::mc_Hostile, msg::ID_FactorySwitch_C2S, stop);
+        }
+    });
+    return {static_cast<double>(test.m_Feed.OreOf(1) - before),
+            static_cast<double>(test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_UpgradeMinecart_S2C) +
+                                test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_FactorySwitch_S2C) -
+                                heard)};
+}
 
 const std::vector<SequenceRow>& Rows()
 {
@@ -432,6 +282,135 @@ const std::vector<SequenceRow>& Rows()
          },
          20.0,
          {0.0, 0.0}},
+        {"ore of the hostile's team, from its minecart driven the straight way and unloaded as often as it "
+         "may, "
+         "with upgrades and factory stops besides (the others hear of neither)",
+         [](ReportSequenceTest& test, double seconds) {
+             const ReportSequenceTest::Outcome brought = DriveFlat(test, seconds, false);
+             EXPECT_GT(brought.figure, 0.0) << "the server believed none of the drive";
+             return brought;
+         },
+         120.0,
+         {HonestOre(120.0), 0.0}},
+        {"how far the others see the hostile's minecart go, driven as fast as it may and reported at the far "
+         "end before each move",
+         [](ReportSequenceTest& test, double seconds) {
+             const std::uint32_t minecart = test.Minecart();
+             const std::size_t from = test.Heard<msg::SyncTransforms_S2C>(ReportSequenceTest::mc_Bystander,
+                                                                          msg::ID_SyncTransforms_S2C)
+                                          .size();
+             const Vector3 start = test.m_Feed.PositionOf(minecart).value_or(mc_Mine);
+             DriveFlat(test, seconds, true);
+             const ReportSequenceTest::Outcome seen = SeenWay(test, minecart, from, start);
+             EXPECT_GT(seen.figure, 0.0) << "the server believed none of the drive";
+             return seen;
+         },
+         20.0,
+         // As far as it drives in that time and in a bunch, and a step; and a relayed move each relay
+         // interval.
+         {mc_CartSpeed * (20.0 + MatchContent::mc_CartBunchSeconds) + MatchContent::mc_CartSlack,
+          20.0 / FieldFeed::mc_RelayInterval + 1.0}},
+        {"trap states that reach another client's player, of every trap, from anywhere, at the kind's rate",
+         [](ReportSequenceTest& test, double seconds) {
+             const std::uint32_t other = test.m_Feed.PlayerOf(ReportSequenceTest::mc_Bystander);
+             const std::vector<std::uint32_t> traps = test.m_Feed.OwnedOf(FieldFeed::Kind::Trap);
+             std::size_t next = 0;
+             double budget = 40.0;
+             test.RunFor(seconds, [&] {
+                 budget = std::min(budget + 20.0 * ReportSequenceTest::mc_Tick, 40.0);
+                 for (; budget >= 1.0; budget -= 1.0)
+                 {
+                     msg::SyncTrapState_C2S state;
+                     state.set_trapstep(2);
+                     state.set_trapuniqueid(traps[next++ % traps.size()]);
+                     state.set_targetuserid(other);
+                     test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncTrapState_C2S, state);
+                 }
+             });
+             double named = 0.0;
+             for (const auto& state : test.Heard<msg::SyncTrapState_S2C>(ReportSequenceTest::mc_Bystander,
+                                                                         msg::ID_SyncTrapState_S2C))
+                 if (state.targetuserid() == other)
+                     named += 1.0;
+             return ReportSequenceTest::Outcome{named, named};
+         },
+         20.0,
+         // The one trap target on a client's field is its own player.
+         {0.0, 0.0}},
+        {"trap states of the sender's own player away from the trap, and of its own team's trap",
+         [](ReportSequenceTest& test, double seconds) {
+             const std::uint32_t player = test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile);
+             const std::vector<std::uint32_t> traps = test.m_Feed.OwnedOf(FieldFeed::Kind::Trap);
+             // A slow trap of team 2, which springs for player 1, and one of team 1, which does not; the
+             // player stands where it could not have come to the first one's ring in a slow frame, and stays
+             // there.
+             const std::uint32_t theirs = traps[2];
+             const std::uint32_t own = traps[0];
+             const Vector3 at = test.TrapPlace(theirs);
+             const auto beyond =
+                 static_cast<float>(1.0 + MatchContent::mc_StepSlack +
+                                    MatchContent::mc_FastestPlayer * MatchContent::mc_TrapLagSeconds);
+             test.Move(player, at - Vector3(beyond + 0.5f, 0.0f, 0.0f));
+             test.RunFor(2.0);
+             double budget = 40.0;
+             bool which = false;
+             test.RunFor(seconds, [&] {
+                 budget = std::min(budget + 20.0 * ReportSequenceTest::mc_Tick, 40.0);
+                 for (; budget >= 1.0; budget -= 1.0)
+                 {
+                     which = !which;
+                     msg::SyncTrapState_C2S state;
+                     state.set_trapstep(2);
+                     state.set_trapuniqueid(which ? theirs : own);
+                     state.set_targetuserid(player);
+                     test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncTrapState_C2S, state);
+                 }
+             });
+             const double heard = static_cast<double>(
+                 test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_SyncTrapState_S2C));
+             return ReportSequenceTest::Outcome{heard, heard};
+         },
+         20.0,
+         {0.0, 0.0}},
+        {"building events that their sender hears back, when it reports an enter and then the exit that "
+         "undoes "
+         "it, for each turret in turn",
+         [](ReportSequenceTest& test, double seconds) {
+             const std::vector<std::uint32_t> buildings = test.m_Feed.OwnedOf(FieldFeed::Kind::Building);
+             const std::uint32_t target = test.m_Feed.PlayerOf(ReportSequenceTest::mc_Bystander);
+             std::size_t next = 0;
+             double clock = 0.0;
+             const std::size_t before =
+                 test.HeardOf(ReportSequenceTest::mc_Hostile, msg::ID_SyncBuildingBehaviors_S2C);
+             const std::size_t seen =
+                 test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_SyncBuildingBehaviors_S2C);
+             test.RunFor(seconds, [&] {
+                 clock += ReportSequenceTest::mc_Tick;
+                 if (clock < 0.5)
+                     return;
+                 clock = 0.0;
+                 for (const std::int32_t type : {1, 3})
+                 {
+                     msg::SyncBuildingBehavior_C2S event;
+                     event.mutable_behavior()->set_eventtype(type);
+                     event.mutable_behavior()->set_buildinguniqueid(buildings[next % buildings.size()]);
+                     event.mutable_behavior()->set_targetuniqueid(target);
+                     test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncBuildingBehavior_C2S, event);
+                 }
+                 ++next;
+             });
+             // What the sender heard back, which its field would raise a second time, after its own exit.
+             return ReportSequenceTest::Outcome{
+                 static_cast<double>(
+                     test.HeardOf(ReportSequenceTest::mc_Hostile, msg::ID_SyncBuildingBehaviors_S2C) -
+                     before),
+                 static_cast<double>(
+                     test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_SyncBuildingBehaviors_S2C) -
+                     seen)};
+         },
+         20.0,
+         // Its sender hears none back; the others hear each of its events, two each half second.
+         {0.0, 2.0 * 20.0 / 0.5}},
     };
     return rows;
 }
@@ -443,6 +422,8 @@ TEST(ReportSequence, NoSequenceOfReportsWithinTheServersBoundsChangesTheMatchMor
         SCOPED_TRACE(row.name);
         ReportSequenceTest test;
         const ReportSequenceTest::Outcome outcome = row.strongest(test, row.seconds);
+        std::printf("%s: %g (honest %g), heard %g (honest %g)\n", row.name, outcome.figure, row.honest.figure,
+                    outcome.heard, row.honest.heard);
         EXPECT_LE(outcome.figure, row.honest.figure) << "in " << row.seconds << " s";
         EXPECT_LE(outcome.heard, row.honest.heard) << "the others heard what was refused";
     }
@@ -650,18 +631,87 @@ TEST(ReportSequence, HonestPlayIsRefusedNothingThroughStallsBlastsAndAReconnect)
     Play(240.0);
     // The connection is lost and made again, and the client goes on from the grant of its join.
     test.m_Feed.Disconnected(ReportSequenceTest::mc_Hostile);
-    test.m_Feed.Connected(ReportSequenceTest::mc_Hostile, [&test](Frame frame) {
-        test.m_Sent[ReportSequenceTest::mc_Hostile].push_back(frame);
-    });
-    const Frame request = {0x02, 0x00, 0x00, 0x00, 0x32, 0x2D};
-    test.m_Feed.Received(ReportSequenceTest::mc_Hostile, request);
+    test.Join(ReportSequenceTest::mc_Hostile);
     ASSERT_EQ(test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile), player);
     Play(60.0);
 
     EXPECT_GT(test.m_Feed.TakenHits(), 500u) << "the play struck its targets";
     EXPECT_GE(test.Grants().size(), 3u) << "it asked for more ids";
-    for (const std::string& line : test.m_Log)
-        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+    EXPECT_EQ(test.Refused(), std::vector<std::string>{});
+}
+
+/// The project's client's minecart, as it runs: reports once a second at its level's speed, a load mined
+/// whole, and the reports of a stall of three seconds in one bunch on each drive; and the trap states that
+/// its player sets off on the other team's slow trap, from where it stands. None of it is refused, and its
+/// ore comes as honest play's figure says.
+TEST(ReportSequence, WhatTheClientSendsOfItsMinecartAndTrapsIsAllTaken)
+{
+    ReportSequenceTest test;
+    const std::uint32_t minecart = test.Minecart();
+    const std::uint32_t player = test.m_Feed.PlayerOf(ReportSequenceTest::mc_Hostile);
+    test.m_Log.clear();
+    Vector3 at = test.m_Feed.PositionOf(minecart).value_or(mc_Mine);
+    at.y = 0.0f;
+    // The way round the block beside the mine is longer than the straight one.
+    const auto drive = [&](const Vector3& to, float within) {
+        std::vector<Vector3> bunch;
+        for (int second = 0;; ++second)
+        {
+            const float left = Ground(at, to) - within;
+            const float step = std::min(left, mc_CartSpeed);
+            at += (to - at) * (step / Ground(at, to));
+            // The reports of seconds 2 to 4 of each drive come together, after the stall.
+            bunch.push_back(at);
+            test.RunFor(1.0);
+            if (second < 2 || second > 4 || left <= step)
+            {
+                for (const Vector3& report : bunch)
+                    test.Move(minecart, report);
+                bunch.clear();
+            }
+            if (left <= step)
+                return;
+        }
+    };
+    const double start = test.m_Now;
+    const std::int64_t before = test.m_Feed.OreOf(1);
+    int loads = 0;
+    while (test.m_Now - start < 120.0)
+    {
+        drive(mc_Mine, mc_MiningRadius * 0.9f);
+        test.RunFor(mc_Load / mc_MiningRate);
+        drive(mc_Factory, mc_MiningRadius * 0.9f);
+        msg::OreIncrease_C2S delivery;
+        delivery.set_userid(player);
+        delivery.set_influence(1);
+        delivery.set_orenumber(static_cast<std::int32_t>(mc_Load));
+        test.Send(ReportSequenceTest::mc_Hostile, msg::ID_OreIncrease_C2S, delivery);
+        ++loads;
+    }
+    test.RunFor(1.0);
+    EXPECT_EQ(test.m_Feed.OreOf(1) - before, loads * static_cast<std::int64_t>(mc_Load));
+    EXPECT_LE(static_cast<double>(test.m_Feed.OreOf(1) - before), HonestOre(test.m_Now - start));
+
+    // Its player steps onto the other team's slow trap, a report of its move at a time, and the trap springs
+    // as the edge of its ring is crossed.
+    const std::uint32_t trap = test.m_Feed.OwnedOf(FieldFeed::Kind::Trap)[2];
+    const Vector3 trapAt = test.TrapPlace(trap);
+    test.Move(player, trapAt + Vector3(3.0f, 0.0f, 0.0f));
+    test.RunFor(1.0);
+    for (int step = 1; step <= 5; ++step)
+    {
+        test.Move(player, trapAt + Vector3(3.0f - 0.4f * static_cast<float>(step), 0.0f, 0.0f));
+        test.RunFor(0.1);
+    }
+    msg::SyncTrapState_C2S state;
+    state.set_trapstep(2);
+    state.set_trapconfigid(MatchContent::mc_Traps[2].configID);
+    state.set_trapuniqueid(trap);
+    state.set_targetuserid(player);
+    test.Send(ReportSequenceTest::mc_Hostile, msg::ID_SyncTrapState_C2S, state);
+    EXPECT_EQ(test.HeardOf(ReportSequenceTest::mc_Bystander, msg::ID_SyncTrapState_S2C), 1u);
+    test.RunFor(1.0);
+    EXPECT_EQ(test.Refused(), std::vector<std::string>{});
 }
 
 } // namespace
