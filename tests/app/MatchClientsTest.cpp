@@ -25,6 +25,7 @@
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchContent.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/ChildProcess.h"
@@ -564,13 +565,19 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         Press("FieldJoystick/Background");
         return true;
     });
+    // The stick is let go in the frame that finds the player near the middle, so that the frame does not
+    // carry it on; a long frame before that one may have taken it a little past, never out of the ring.
     ThenWaitUpTo(30.0, [ring] {
         StickTowards(PositionOf(1), ring);
-        return glm::length(PositionOf(1) - ring) <= 0.5f;
+        const bool near = glm::length(PositionOf(1) - ring) <= 0.5f;
+        if (near)
+            Release();
+        return near;
     });
     Then([ring] {
         Release();
-        EXPECT_LE(glm::length(PositionOf(1) - ring), 0.5f) << "the player walked into the ring";
+        EXPECT_LT(glm::length(PositionOf(1) - ring), Sample::MatchContent::mc_FlagRadius)
+            << "the player walked into the ring";
         return true;
     });
     ThenWaitUpTo(30.0, [] { return FlagTeams()[middle] == 1; });
@@ -585,7 +592,7 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
     KeepConnected(socketPort, restarting);
     Then([&, restarting] {
         *restarting = true;
-        EXPECT_LT(glm::length(PositionOf(1) - ring), 1.0f);
+        EXPECT_LT(glm::length(PositionOf(1) - ring), Sample::MatchContent::mc_FlagRadius);
         server->Signal(SIGKILL);
         EXPECT_EQ(server->Code(), -1);
         restarted = start("restarted", socketPort);
