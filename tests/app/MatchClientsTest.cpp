@@ -302,13 +302,18 @@ TEST_F(MatchClientsTest, SecondClient)
         Press("FieldJoystick/Background");
         return true;
     });
-    Then([] {
+    // It walks until it is two units from where it stood, however few or long the frames that takes; the
+    // first client looks for half that.
+    auto stood = std::make_shared<Vector3>(0.0f);
+    Then([stood] {
+        *stood = PositionOf(2);
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, mc_Stick));
         return true;
     });
-    ThenFrames(40);
-    Then([&] {
+    ThenWaitUpTo(30.0, [stood] { return glm::length(PositionOf(2) - *stood) >= 2.0f; });
+    Then([&, stood] {
         Release();
+        EXPECT_GE(glm::length(PositionOf(2) - *stood), 2.0f) << "the second player walked";
         Append(report, "walked");
         return true;
     });
