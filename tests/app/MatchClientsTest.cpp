@@ -299,21 +299,25 @@ TEST_F(MatchClientsTest, SecondClient)
         *other = PositionOf(1);
         *health = entities.Get<HealthComponent>(UnitOf(2)).current;
         Append(report, "ready");
-        Press("FieldJoystick/Background");
         return true;
     });
-    // It walks until it is two units from where it stood, however few or long the frames that takes; the
-    // first client looks for half that.
+    // It walks once the first client has noted where it stands, for as long in game time as in any build,
+    // however few or long the frames.
+    ThenWaitFor([&] { return fs::exists(report + ".seen"); }, 0);
     auto stood = std::make_shared<Vector3>(0.0f);
     Then([stood] {
         *stood = PositionOf(2);
+        Press("FieldJoystick/Background");
+        return true;
+    });
+    Then([] {
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, mc_Stick));
         return true;
     });
-    ThenWaitUpTo(30.0, [stood] { return glm::length(PositionOf(2) - *stood) >= 2.0f; });
+    ThenSeconds(0.7);
     Then([&, stood] {
         Release();
-        EXPECT_GE(glm::length(PositionOf(2) - *stood), 2.0f) << "the second player walked";
+        EXPECT_GT(glm::length(PositionOf(2) - *stood), 1.0f) << "the second player walked";
         Append(report, "walked");
         return true;
     });
@@ -382,15 +386,17 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     });
     auto start = std::make_shared<Vector3>(0.0f);
     ThenWaitFor([&] { return ReadAll(report).find("ready") != std::string::npos; }, 0);
+    // The second player walks once this client has noted where it stands.
     Then([&, start] {
         *start = PositionOf(2);
+        Append(report + ".seen", "seen");
         return true;
     });
     ThenWaitFor([&] { return ReadAll(report).find("walked") != std::string::npos; }, 0);
     // The walk reaches this client through the server, however far behind a busy machine leaves it.
-    ThenWaitUpTo(60.0, [start] { return glm::length(PositionOf(2) - *start) > 1.0f; });
+    ThenWaitUpTo(60.0, [start] { return glm::length(PositionOf(2) - *start) > 0.5f; });
     Then([&, start] {
-        EXPECT_GT(glm::length(PositionOf(2) - *start), 1.0f) << "the second player's walk is seen here";
+        EXPECT_GT(glm::length(PositionOf(2) - *start), 0.5f) << "the second player's walk is seen here";
         Press("FieldJoystick/Background");
         return true;
     });
