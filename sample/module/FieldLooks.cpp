@@ -58,6 +58,30 @@ State& LooksState()
     return state;
 }
 
+/// Starts loading the fall notice unless it is there or on its way.
+void LoadFallNotice()
+{
+    State& state = LooksState();
+    if (state.notice || state.noticeLoading)
+        return;
+    state.noticeLoading = true;
+    UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_FallTemplate), [](Ref<SceneObject> notice) {
+        State& now = LooksState();
+        if (!now.prepared || !now.noticeLoading)
+        {
+            if (notice)
+                Destroy(notice);
+            return;
+        }
+        now.noticeLoading = false;
+        if (!notice)
+            return LogManager::Error("FieldLooks could not load the fall notice!");
+        notice->SetName("FallNotice");
+        notice->SetActive(false);
+        now.notice = notice;
+    });
+}
+
 /// A unit at zero health plays its death; at the end of its countdown it stands up again (see `Revive`), or,
 /// without a revival, leaves the field.
 void UnitHealthZero(const IdentifyManager::Identify& identify)
@@ -117,6 +141,9 @@ void FieldLooks::Prepare(EntityManager& entities)
 
     entities.Create(FieldReportTag{}, Buffer<SendBufElement>{});
     EntityWorldManager::GetWorld().GetOrCreateSystem<FieldHitReportSystem>();
+    // Loaded with the field, so that a slow load still has it ready when the player first falls: a fall
+    // lasts only the revival wait.
+    LoadFallNotice();
 }
 
 void FieldLooks::Exit()
@@ -172,25 +199,8 @@ void FieldLooks::ShowFall(EntityManager& entities, Entity player)
         return;
     if (seconds > 0 && !state.notice)
     {
-        if (!state.noticeLoading)
-        {
-            state.noticeLoading = true;
-            UIManager::ManualLoadUIAsync(mc_Panel, std::string(mc_FallTemplate), [](Ref<SceneObject> notice) {
-                State& now = LooksState();
-                if (!now.prepared || !now.noticeLoading)
-                {
-                    if (notice)
-                        Destroy(notice);
-                    return;
-                }
-                now.noticeLoading = false;
-                if (!notice)
-                    return LogManager::Error("FieldLooks could not load the fall notice!");
-                notice->SetName("FallNotice");
-                notice->SetActive(false);
-                now.notice = notice;
-            });
-        }
+        // One that failed to load is tried again at the next fall.
+        LoadFallNotice();
         return;
     }
     state.secondsShown = seconds;

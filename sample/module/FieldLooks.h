@@ -52,7 +52,8 @@ public:
 
     FieldLooks() = delete;
 
-    /// Builds the default effect pool and the report of the user's hits, once.
+    /// Builds the default effect pool and the report of the user's hits, once, and starts loading the notice
+    /// of the player's fall.
     static void Prepare(Engine::EntityManager& entities);
     static void Exit();
 

@@ -10,6 +10,7 @@
 #include "engine/scene/FrameTime.h"
 #include "engine/scene/MainLoop.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/ui/TextLabel.h"
 #include "game/bullets/BulletIdentifyManager.h"
 #include "game/bullets/BulletPoolComponents.h"
@@ -43,6 +44,7 @@
 #include "kernel/net/NetDataWrapper.h"
 #include "kernel/net/NetworkConnectors.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
+#include "kernel/ui/UIManager.h"
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "kernel/world/ecs/GroupRuns.h"
 #include "sample/module/FieldArt.h"
@@ -939,6 +941,13 @@ std::vector<std::uint32_t> HitTargets(const std::vector<std::string>& lines)
     return targets;
 }
 
+/// Whether the notice of the player's fall has loaded onto the field's panel, shown or not.
+bool FallNoticeLoaded()
+{
+    const Ref<Transform> panel = UIManager::GetPanel(1);
+    return panel && panel->Find("FallNotice");
+}
+
 /// How many of the default pool's copies of an effect are out.
 int Lent(int effectID)
 {
@@ -1546,8 +1555,10 @@ TEST_F(FieldTest, APlayerAtZeroHealthFallsAndStandsUpWholeAtItsStartAsAUnitThatT
     });
     ThenConnect(server.Port());
     ThenWaitFor([&] {
+        // The notice of the fall loads with the field; on a slow machine it may take longer than the fall
+        // lasts.
         return FieldIsOpen() && server.Feed().PlayerOf(0) == FieldLayout::mc_PlayerID &&
-               BulletIdentifyManager::GetMaxID() != 0;
+               BulletIdentifyManager::GetMaxID() != 0 && FallNoticeLoaded();
     });
     Entity unit;
     Then([&] {

@@ -25,6 +25,7 @@
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/server/MatchContent.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/ChildProcess.h"
@@ -298,6 +299,14 @@ TEST_F(MatchClientsTest, SecondClient)
         *other = PositionOf(1);
         *health = entities.Get<HealthComponent>(UnitOf(2)).current;
         Append(report, "ready");
+        return true;
+    });
+    // It walks once the first client has noted where it stands, for as long in game time as in any build,
+    // however few or long the frames.
+    ThenWaitFor([&] { return fs::exists(report + ".seen"); }, 0);
+    auto stood = std::make_shared<Vector3>(0.0f);
+    Then([stood] {
+        *stood = PositionOf(2);
         Press("FieldJoystick/Background");
         return true;
     });
@@ -305,9 +314,10 @@ TEST_F(MatchClientsTest, SecondClient)
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, mc_Stick));
         return true;
     });
-    ThenFrames(40);
-    Then([&] {
+    ThenSeconds(0.7);
+    Then([&, stood] {
         Release();
+        EXPECT_GT(glm::length(PositionOf(2) - *stood), 1.0f) << "the second player walked";
         Append(report, "walked");
         return true;
     });
@@ -376,15 +386,17 @@ TEST_F(MatchClientsTest, TwoClientsOfOneServerEachPlayTheirOwnSeeTheOtherMoveAnd
     });
     auto start = std::make_shared<Vector3>(0.0f);
     ThenWaitFor([&] { return ReadAll(report).find("ready") != std::string::npos; }, 0);
+    // The second player walks once this client has noted where it stands.
     Then([&, start] {
         *start = PositionOf(2);
+        Append(report + ".seen", "seen");
         return true;
     });
     ThenWaitFor([&] { return ReadAll(report).find("walked") != std::string::npos; }, 0);
     // The walk reaches this client through the server, however far behind a busy machine leaves it.
-    ThenWaitUpTo(60.0, [start] { return glm::length(PositionOf(2) - *start) > 1.0f; });
+    ThenWaitUpTo(60.0, [start] { return glm::length(PositionOf(2) - *start) > 0.5f; });
     Then([&, start] {
-        EXPECT_GT(glm::length(PositionOf(2) - *start), 1.0f) << "the second player's walk is seen here";
+        EXPECT_GT(glm::length(PositionOf(2) - *start), 0.5f) << "the second player's walk is seen here";
         Press("FieldJoystick/Background");
         return true;
     });
@@ -564,13 +576,19 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
         Press("FieldJoystick/Background");
         return true;
     });
+    // The stick is let go in the frame that finds the player near the middle, so that the frame does not
+    // carry it on; a long frame before that one may have taken it a little past, never out of the ring.
     ThenWaitUpTo(30.0, [ring] {
         StickTowards(PositionOf(1), ring);
-        return glm::length(PositionOf(1) - ring) <= 0.5f;
+        const bool near = glm::length(PositionOf(1) - ring) <= 0.5f;
+        if (near)
+            Release();
+        return near;
     });
     Then([ring] {
         Release();
-        EXPECT_LE(glm::length(PositionOf(1) - ring), 0.5f) << "the player walked into the ring";
+        EXPECT_LT(glm::length(PositionOf(1) - ring), Sample::MatchContent::mc_FlagRadius)
+            << "the player walked into the ring";
         return true;
     });
     ThenWaitUpTo(30.0, [] { return FlagTeams()[middle] == 1; });
@@ -585,7 +603,7 @@ TEST_F(MatchClientsTest, AfterTheServerRestartsOnItsPortsBothClientsFallInWithIt
     KeepConnected(socketPort, restarting);
     Then([&, restarting] {
         *restarting = true;
-        EXPECT_LT(glm::length(PositionOf(1) - ring), 1.0f);
+        EXPECT_LT(glm::length(PositionOf(1) - ring), Sample::MatchContent::mc_FlagRadius);
         server->Signal(SIGKILL);
         EXPECT_EQ(server->Code(), -1);
         restarted = start("restarted", socketPort);

@@ -48,6 +48,7 @@ protected:
         m_EveryFrame.clear();
         m_Next = 0;
         m_Finished = false;
+        m_Hung = false;
         m_FinishedAt = 0;
     }
 
@@ -120,6 +121,7 @@ protected:
     int Run(std::vector<std::string> options, int frameLimit = 1200, bool local = true)
     {
         m_Frames = 0;
+        m_Hung = false;
         m_FrameLimit = frameLimit;
         m_Started = std::chrono::steady_clock::now();
         // The run before closed the log when its driver went; this one opens its own.
@@ -184,8 +186,15 @@ private:
         }
         if (m_Finished && m_Frames >= m_FinishedAt + 2)
             Engine::MainLoop::RequestQuit();
-        if (m_Frames >= m_FrameLimit && std::chrono::steady_clock::now() - m_Started >= mc_HangGuard)
+        if (!m_Finished && !m_Hung && m_Frames >= m_FrameLimit &&
+            std::chrono::steady_clock::now() - m_Started >= mc_HangGuard)
+        {
+            // The step that never came to pass is what the run waited for.
+            m_Hung = true;
+            ADD_FAILURE() << "the run was ended after " << m_Frames << " frames, waiting at step "
+                          << m_Next + 1 << " of " << m_Steps.size() << " of its script";
             Engine::MainLoop::RequestQuit();
+        }
     }
 
     /// Well inside the test runner's own limit for a test, which may hold a few runs.
@@ -195,6 +204,7 @@ private:
     std::vector<std::function<void()>> m_EveryFrame;
     std::size_t m_Next = 0;
     bool m_Finished = false;
+    bool m_Hung = false;
     int m_FinishedAt = 0;
     int m_FrameLimit = 0;
     std::chrono::steady_clock::time_point m_Started;

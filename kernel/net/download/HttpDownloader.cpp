@@ -28,11 +28,25 @@ public:
     PartialFile(const PartialFile&) = delete;
     PartialFile& operator=(const PartialFile&) = delete;
 
-    ~PartialFile()
+    ~PartialFile() { Discard(); }
+
+    /// Removes what was written, unless it became the target, so that the name is free for another download
+    /// once the failure is told; a later call, or the destructor, leaves the name alone.
+    void Discard()
     {
+        if (m_Done)
+            return;
+        m_Done = true;
+        try
+        {
+            m_File.Close();
+        }
+        catch (const std::filesystem::filesystem_error&)
+        {
+            // The file goes all the same.
+        }
         std::error_code ignored;
-        if (!m_Committed)
-            std::filesystem::remove(m_Partial, ignored);
+        std::filesystem::remove(m_Partial, ignored);
     }
 
     void Write(const HttpResponse& head, std::string_view piece)
@@ -62,7 +76,7 @@ public:
         std::filesystem::rename(m_Partial, m_Target, error);
         if (error)
             return fmt::format("Cannot rename {} to {}: {}", m_Partial, m_Target, error.message());
-        m_Committed = true;
+        m_Done = true;
         return "";
     }
 
@@ -76,7 +90,8 @@ private:
     NewFile m_File;
     std::int64_t m_Written = 0;
     bool m_TooLarge = false;
-    bool m_Committed = false;
+    /// Renamed to the target, or discarded.
+    bool m_Done = false;
 };
 
 bool HttpDownloader::HasInstance(bool report)
@@ -132,12 +147,19 @@ void HttpDownloader::DownloadToFile(const std::string& url, const std::string& p
         return failure(error.what(), false);
     }
     // The file is read on the main thread only after the transfer has ended and posted its result.
+    // What was written goes before a failure is told, and not when the last holder of the file lets it go
+    // (the transfer may hold it a little longer): a download of the same name that the failure starts must
+    // keep its own file.
     const auto written = [file, finished = std::move(finished), failure](const HttpResult&) {
         if (const std::string fault = file->Commit(); !fault.empty())
+        {
+            file->Discard();
             return failure(fault, false);
+        }
         finished(file->Written());
     };
     const auto failed = [file, failure = std::move(failure)](const std::string& info) {
+        file->Discard();
         failure(info, file->TooLarge());
     };
     ms_Instance->Start({url, written, failed, false, 0}, [file](HttpRequest& request) {

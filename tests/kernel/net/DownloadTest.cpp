@@ -9,6 +9,7 @@
 #include "tests/support/KernelTest.h"
 
 #include <fstream>
+#include <optional>
 
 namespace Orvane::Tests
 {
@@ -383,6 +384,38 @@ TEST_F(DownloadTest, NoDownloadLeavesAnythingButAWholeCheckedBodyUnderItsName)
                     << what;
                 EXPECT_FALSE(std::filesystem::exists(path + ".bak")) << what;
             }
+    DestroyNow(driver);
+}
+
+TEST_F(DownloadTest, AFailedDownloadToAFileHasRemovedItsPartWhenItTellsSoAndAnotherOfTheNameKeepsItsOwn)
+{
+    const std::string whole = Pattern(256 << 10, 'w');
+    m_Server.Serve("/short", {.body = whole, .cutAfter = 100'000});
+    m_Server.Serve("/refused", {.status = 500, .body = whole});
+    m_Server.Serve("/whole", {.body = whole});
+    const Ref<SceneObject> driver = SceneObject::Create("~Driver");
+    driver->AddComponent<HttpDownloader>();
+    for (const char* failing : {"/short", "/refused"})
+    {
+        const std::string path = m_Home.Path(std::string("again-") + (failing + 1));
+        bool partAtFailure = true;
+        std::optional<std::string> again;
+        HttpDownloader::DownloadToFile(
+            m_Server.Url(failing), path, 1 << 20,
+            [&](std::int64_t) { again = "the failing download finished"; },
+            [&](const std::string&, bool) {
+                partAtFailure = std::filesystem::exists(path + ".part");
+                // Tried again at once, under the same name.
+                HttpDownloader::DownloadToFile(
+                    m_Server.Url("/whole"), path, 1 << 20, [&](std::int64_t) { again = ""; },
+                    [&](const std::string& why, bool) { again = why; });
+            });
+        ASSERT_TRUE(Run([&] { return again.has_value(); })) << failing;
+        EXPECT_FALSE(partAtFailure) << failing;
+        EXPECT_EQ(*again, "") << failing;
+        EXPECT_TRUE(ReadFile(path) == whole) << failing;
+        EXPECT_FALSE(std::filesystem::exists(path + ".part")) << failing;
+    }
     DestroyNow(driver);
 }
 

@@ -476,6 +476,9 @@ TEST_F(ContentUpdateTest, ServerFaultsOnEachDownloadGiveTheRetriesAndPanelsAndNe
                      {"/a/P/extra.bundle", m_Served.Read("extra.bundle"), Outcome::RetryPanel}};
     ServeVersion(version);
     m_Server.Serve("/param/flags.txt", {.body = parameters});
+    // The lines that begin and end a download of the parameter file, whatever its outcome.
+    const std::string parameterStart = "UpgradeParameterManager start the download parameter file: ";
+    const std::string parameterDone = "UpgradeParameterManager download parameter file ";
     for (const auto& [path, body, outcome] : downloads)
     {
         for (const Fault fault : {Fault::Closed, Fault::Error, Fault::CutOff, Fault::Held})
@@ -530,8 +533,11 @@ TEST_F(ContentUpdateTest, ServerFaultsOnEachDownloadGiveTheRetriesAndPanelsAndNe
                 {
                 case Outcome::Completes:
                     ASSERT_TRUE(Run([&] { return !upgrader; })) << which;
-                    EXPECT_EQ(m_Console.Count("UpgradeParameterManager download parameter file "), 1)
-                        << which;
+                    // The parameter file never holds the road up, so its failure may come after the road's
+                    // end; it comes once.
+                    ASSERT_TRUE(Run([&] { return m_Console.Count(parameterDone) > 0; })) << which;
+                    RunFrames(5);
+                    EXPECT_EQ(m_Console.Count(parameterDone), 1) << which;
                     break;
                 case Outcome::QuitPanel:
                     ASSERT_TRUE(Run([&] { return m_Console.Count("-----Game Not Reachable Network!-----"); }))
@@ -570,6 +576,10 @@ TEST_F(ContentUpdateTest, ServerFaultsOnEachDownloadGiveTheRetriesAndPanelsAndNe
                 EXPECT_GE(Requests("/a/P/extra.bundle"), 1) << which;
                 EXPECT_EQ(m_Console.Count("-----Game Not Reachable Network!-----"), 0) << which;
             }
+            // A parameter download that is still under way would answer into the next case.
+            EXPECT_TRUE(Run([&] {
+                return m_Console.Count(parameterDone) >= m_Console.Count(parameterStart);
+            })) << which;
             if (upgrader)
                 DestroyNow(upgrader);
             if (const Ref<SceneObject> panel = SceneObject::Find("UILocalMessagePanel"))
