@@ -326,7 +326,7 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     // The first grant of a connection comes before the server's match: what the field holds of a server
     // before it, which may have made its monsters, turrets and traps again under ids that this one never
     // gave out, goes, and what stands from now on is this server's alone.
-    if (state.open && !std::exchange(state.joined, true))
+    if (!std::exchange(state.joined, true) && state.open)
         ForgetTheServersMatch();
 }
 

@@ -1423,11 +1423,12 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
     const int port = server->Port();
     EveryFrame([&] { server->Pump(); });
     ThenConnect(port);
-    // The first monster, turret and trap that the server made, as the client holds them.
+    // The first monster, turret, trap and minecart that the server made, as the client holds them.
     const auto firsts = [&] {
         return std::array{server->Feed().OwnedOf(FieldFeed::Kind::Gadabout).front(),
                           server->Feed().OwnedOf(FieldFeed::Kind::Building).front(),
-                          server->Feed().OwnedOf(FieldFeed::Kind::Trap).front()};
+                          server->Feed().OwnedOf(FieldFeed::Kind::Trap).front(),
+                          server->Feed().OwnedOf(FieldFeed::Kind::Minecart).front()};
     };
     ThenWaitFor(
         [&] {
@@ -1437,7 +1438,7 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
         0);
     // The server that runs now makes each of them again under a new id, as it does once one falls: the ids
     // next to the last that it gave out, which no server that starts anew holds.
-    std::array<std::uint32_t, 3> stale{};
+    std::array<std::uint32_t, 4> stale{};
     Then([&] {
         std::uint32_t next = 0;
         for (const FieldFeed::Kind kind : {FieldFeed::Kind::Building, FieldFeed::Kind::Trap,
@@ -1447,7 +1448,8 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
         auto gadabouts = server->LastSent<msg::CreateGadabouts_S2C>(msg::ID_CreateGadabouts_S2C);
         auto buildings = server->LastSent<msg::CreateBuildings_S2C>(msg::ID_CreateBuildings_S2C);
         auto traps = server->LastSent<msg::CreateTraps_S2C>(msg::ID_CreateTraps_S2C);
-        if (!gadabouts || !buildings || !traps)
+        auto minecarts = server->LastSent<msg::CreateMinecarts_S2C>(msg::ID_CreateMinecarts_S2C);
+        if (!gadabouts || !buildings || !traps || !minecarts)
         {
             ADD_FAILURE() << "the server sent its match";
             return true;
@@ -1461,9 +1463,15 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
         msg::CreateTraps_S2C trap;
         *trap.add_traps() = traps->traps(0);
         trap.mutable_traps(0)->set_uniqueid(stale[2] = next++);
+        // One that the server drives, which no client runs.
+        msg::CreateMinecarts_S2C minecart;
+        *minecart.add_minecarts() = minecarts->minecarts(0);
+        minecart.mutable_minecarts(0)->set_uniqueid(stale[3] = next++);
+        minecart.mutable_minecarts(0)->set_ownerid(0);
         server->SendToApp(msg::ID_CreateGadabouts_S2C, gadabout);
         server->SendToApp(msg::ID_CreateBuildings_S2C, building);
         server->SendToApp(msg::ID_CreateTraps_S2C, trap);
+        server->SendToApp(msg::ID_CreateMinecarts_S2C, minecart);
         return true;
     });
     ThenWaitFor(
@@ -1492,7 +1500,7 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
         },
         0);
     ThenFrames(3);
-    std::array<bool, 3> kept{};
+    std::array<bool, 4> kept{};
     Then([&] {
         for (std::size_t index = 0; index < stale.size(); ++index)
             kept[index] = UnitOf(stale[index]) != Entity{};
@@ -1512,7 +1520,8 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
     });
 
     EXPECT_EQ(Run({"--field"}, 6000), 0);
-    EXPECT_EQ(kept, (std::array{false, false, false})) << "monster, turret and trap of the server before";
+    EXPECT_EQ(kept, (std::array{false, false, false, false}))
+        << "monster, turret, trap and minecart of the server before";
     EXPECT_THAT(server->Lines(), testing::Not(testing::Contains(testing::HasSubstr("refused"))));
 }
 
