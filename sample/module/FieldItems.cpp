@@ -19,6 +19,13 @@ using namespace Engine;
 
 void FieldItems::Replace(const msg::CreateItems_S2C& batch)
 {
+    Clear();
+    FieldKnapsack::Offer(batch);
+    ItemManager::AddItems(&batch);
+}
+
+void FieldItems::Clear()
+{
     // The batch before also holds the items that still wait to be made.
     std::vector<std::uint32_t> before = ItemManager::Waiting();
     if (EntityWorldManager::Initialized())
@@ -30,8 +37,6 @@ void FieldItems::Replace(const msg::CreateItems_S2C& batch)
     }
     for (const std::uint32_t uniqueID : before)
         ItemManager::RemoveItem(uniqueID);
-    FieldKnapsack::Offer(batch);
-    ItemManager::AddItems(&batch);
 }
 
 } // namespace Orvane

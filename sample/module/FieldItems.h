@@ -20,6 +20,8 @@ public:
     /// Takes the items still lying on the field off it and withdraws those still waiting to be made, offers
     /// the batch's items to the knapsack and creates them.
     static void Replace(const msg::CreateItems_S2C& batch);
+    /// Takes the items still lying on the field off it and withdraws those still waiting to be made.
+    static void Clear();
 };
 
 } // namespace Orvane

@@ -159,4 +159,18 @@ void FieldMinecarts::LetGo()
         Follow(entities, minecart);
 }
 
+void FieldMinecarts::Clear()
+{
+    if (!EntityWorldManager::Initialized())
+        return;
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    std::vector<Entity> standing;
+    Query<const MinecartComponent, const LocalTransform>(entities).ForEach(
+        [&](Entity minecart, const MinecartComponent&, const LocalTransform&) {
+            standing.push_back(minecart);
+        });
+    for (const Entity minecart : standing)
+        MineManager::RemoveMinecart(IdentifyManager::Identify{.entity = minecart});
+}
+
 } // namespace Orvane

@@ -20,6 +20,8 @@ public:
     /// The connection is lost: the client runs no minecart until a server names it their runner again, and
     /// follows each one where it stands meanwhile.
     static void LetGo();
+    /// Takes every minecart off the field at once, those that this client runs too.
+    static void Clear();
 };
 
 } // namespace Orvane

@@ -7,6 +7,7 @@
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneObject.h"
+#include "game/buildings/BuildingManager.h"
 #include "game/combat/DieComponents.h"
 #include "game/combat/HealthManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
@@ -15,6 +16,7 @@
 #include "game/draw/render/DrawParamManager.h"
 #include "game/draw/systems/AnimSystems.h"
 #include "game/draw/systems/DrawMeshSystem.h"
+#include "game/field/GadaboutManager.h"
 #include "game/field/MineManager.h"
 #include "game/field/MineMapManager.h"
 #include "game/ground/CameraComponents.h"
@@ -26,6 +28,7 @@
 #include "game/movement/SteerManager.h"
 #include "game/movement/SteerSystems.h"
 #include "game/sync/EntityTransformManager.h"
+#include "game/traps/TrapManager.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/extensions/SceneObjectExtension.h"
@@ -51,6 +54,7 @@
 #include "sample/module/FieldArt.h"
 #include "sample/module/FieldContent.h"
 #include "sample/module/FieldGrid.h"
+#include "sample/module/FieldItems.h"
 #include "sample/module/FieldKnapsack.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/module/FieldMap.h"
@@ -111,12 +115,26 @@ struct State
     /// Whether the server has said where it holds the player since it named it: only then are its moves
     /// reported.
     bool placed = false;
+    /// Whether the server has named the player on this connection.
+    bool joined = false;
 };
 
 State& FieldState()
 {
     static State state;
     return state;
+}
+
+/// Takes what the server owns off the field: its monsters, buildings, traps, items and minecarts. The units
+/// stay, and so do the flags, whose holders every server tells a client that joins it.
+void ForgetTheServersMatch()
+{
+    LogManager::Info("SampleField takes what the server owns anew from its match");
+    GadaboutManager::Clear();
+    BuildingManager::Clear();
+    TrapManager::Clear();
+    FieldItems::Clear();
+    FieldMinecarts::Clear();
 }
 
 int UnitsFrom(std::string_view text)
@@ -305,6 +323,11 @@ void SampleField::TakePlayer(std::uint32_t uniqueID)
     state.named = uniqueID;
     state.namedPlace.reset();
     PlayerSelfDatabase::SyncUserID(uniqueID);
+    // The first grant of a connection comes before the server's match: what the field holds of a server
+    // before it, which may have made its monsters, turrets and traps again under ids that this one never
+    // gave out, goes, and what stands from now on is this server's alone.
+    if (!std::exchange(state.joined, true) && state.open)
+        ForgetTheServersMatch();
 }
 
 void SampleField::Take(std::uint32_t uniqueID, const std::optional<Place>& place)
@@ -364,6 +387,7 @@ void SampleField::LetGo()
     state.named = 0;
     state.namedPlace.reset();
     state.placed = false;
+    state.joined = false;
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     FieldMatch::LetGo(entities);
     if (entities.Exists(state.player))

@@ -33,6 +33,7 @@
 #include "game/ground/field/MineComponents.h"
 #include "game/ground/grid/GridComponents.h"
 #include "game/ground/sync/TransformComponents.h"
+#include "game/root/access/EntityCommonManager.h"
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
@@ -437,6 +438,20 @@ public:
         return std::nullopt;
     }
 
+    /// The last message of its kind that the feed sent the app.
+    template <class Message>
+    std::optional<Message> LastSent(msg::MsgKernelID netID) const
+    {
+        for (auto frame = m_Sent.rbegin(); frame != m_Sent.rend(); ++frame)
+        {
+            std::uint16_t sentID = 0;
+            std::optional<Message> message = NetDataWrapper::Decode<Message>(*frame, sentID);
+            if (message && sentID == netID)
+                return message;
+        }
+        return std::nullopt;
+    }
+
     void Release()
     {
         m_Holding = false;
@@ -447,6 +462,10 @@ public:
 private:
     void SendToTheApp(const Sample::SocketService::Frame& frame)
     {
+        std::uint16_t sentID = 0;
+        if (NetDataWrapper::DecodeNetID(frame, sentID, false) && sentID != msg::ID_SyncTransforms_S2C &&
+            sentID != msg::ID_SyncHealths_S2C)
+            m_Sent.push_back(frame);
         if (m_Holding && m_Granted)
             return m_Held.push_back(frame);
         m_Server.Send(frame, m_Connection);
@@ -479,6 +498,8 @@ private:
     bool m_Holding = false;
     bool m_Granted = false;
     std::vector<Sample::SocketService::Frame> m_Held;
+    /// What the feed sent the app, but for the frequent transforms and health snapshots.
+    std::vector<Sample::SocketService::Frame> m_Sent;
     std::size_t m_Read = 0;
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
 };
@@ -1401,6 +1422,116 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
     const std::vector<std::string>& lines = server->Lines();
     EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("FieldFeed took 50 ore for team 1, 50 in all")));
     EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("refused"))));
+}
+
+TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNoneOfTheOneBefore)
+{
+    using Sample::FieldFeed;
+    using Sample::FieldLayout;
+    auto server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits);
+    const int port = server->Port();
+    EveryFrame([&] { server->Pump(); });
+    ThenConnect(port);
+    // The first monster, turret, trap and minecart that the server made, as the client holds them.
+    const auto firsts = [&] {
+        return std::array{server->Feed().OwnedOf(FieldFeed::Kind::Gadabout).front(),
+                          server->Feed().OwnedOf(FieldFeed::Kind::Building).front(),
+                          server->Feed().OwnedOf(FieldFeed::Kind::Trap).front(),
+                          server->Feed().OwnedOf(FieldFeed::Kind::Minecart).front()};
+    };
+    ThenWaitFor(
+        [&] {
+            return FieldIsOpen() &&
+                   std::ranges::all_of(firsts(), [](std::uint32_t id) { return UnitOf(id) != Entity{}; });
+        },
+        0);
+    // The server that runs now makes each of them again under a new id, as it does once one falls: the ids
+    // next to the last that it gave out, which no server that starts anew holds.
+    std::array<std::uint32_t, 4> stale{};
+    Then([&] {
+        std::uint32_t next = 0;
+        for (const FieldFeed::Kind kind : {FieldFeed::Kind::Building, FieldFeed::Kind::Trap,
+                                           FieldFeed::Kind::Gadabout, FieldFeed::Kind::Minecart})
+            for (const std::uint32_t id : server->Feed().OwnedOf(kind))
+                next = std::max(next, id + 1);
+        auto gadabouts = server->LastSent<msg::CreateGadabouts_S2C>(msg::ID_CreateGadabouts_S2C);
+        auto buildings = server->LastSent<msg::CreateBuildings_S2C>(msg::ID_CreateBuildings_S2C);
+        auto traps = server->LastSent<msg::CreateTraps_S2C>(msg::ID_CreateTraps_S2C);
+        auto minecarts = server->LastSent<msg::CreateMinecarts_S2C>(msg::ID_CreateMinecarts_S2C);
+        if (!gadabouts || !buildings || !traps || !minecarts)
+        {
+            ADD_FAILURE() << "the server sent its match";
+            return true;
+        }
+        msg::CreateGadabouts_S2C gadabout;
+        *gadabout.add_gadabouts() = gadabouts->gadabouts(0);
+        gadabout.mutable_gadabouts(0)->set_uniqueid(stale[0] = next++);
+        msg::CreateBuildings_S2C building;
+        *building.add_buildings() = buildings->buildings(0);
+        building.mutable_buildings(0)->set_uniqueid(stale[1] = next++);
+        msg::CreateTraps_S2C trap;
+        *trap.add_traps() = traps->traps(0);
+        trap.mutable_traps(0)->set_uniqueid(stale[2] = next++);
+        // One that the server drives, which no client runs.
+        msg::CreateMinecarts_S2C minecart;
+        *minecart.add_minecarts() = minecarts->minecarts(0);
+        minecart.mutable_minecarts(0)->set_uniqueid(stale[3] = next++);
+        minecart.mutable_minecarts(0)->set_ownerid(0);
+        server->SendToApp(msg::ID_CreateGadabouts_S2C, gadabout);
+        server->SendToApp(msg::ID_CreateBuildings_S2C, building);
+        server->SendToApp(msg::ID_CreateTraps_S2C, trap);
+        server->SendToApp(msg::ID_CreateMinecarts_S2C, minecart);
+        return true;
+    });
+    ThenWaitFor(
+        [&] { return std::ranges::all_of(stale, [](std::uint32_t id) { return UnitOf(id) != Entity{}; }); },
+        0);
+    // It dies under the client, which tells the loss, and one that starts anew on the same port takes it in
+    // again, as the client's next try to reconnect finds it.
+    Then([&] {
+        server->Stop();
+        return true;
+    });
+    ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
+    Then([&] {
+        server.reset();
+        server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits, port);
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), port, false, false});
+        return true;
+    });
+    // Once the new server's match stands here, the player deals the monster of the old one a bullet's
+    // damage, if it is still there, and the client reports it to the new server.
+    ThenWaitFor(
+        [&] {
+            return server->Feed().PlayerOf(0) != 0 &&
+                   std::ranges::all_of(firsts(), [](std::uint32_t id) { return UnitOf(id) != Entity{}; });
+        },
+        0);
+    ThenFrames(3);
+    std::array<bool, 4> kept{};
+    Then([&] {
+        for (std::size_t index = 0; index < stale.size(); ++index)
+            kept[index] = UnitOf(stale[index]) != Entity{};
+        if (const Entity monster = UnitOf(stale[0]); monster != Entity{})
+            EntityCommonManager::AddBufferElement(
+                monster, HealthEventBufElement{.adjustValue = 20,
+                                               .classifyID = 0,
+                                               .uniqueID = BulletIdentifyManager::GenerateBulletID(),
+                                               .userID = PlayerSelfDatabase::UserID(),
+                                               .origin = Player()});
+        return true;
+    });
+    ThenWaitUpTo(3.0, [&] {
+        return std::ranges::any_of(server->Lines(), [](const std::string& line) {
+            return line.find("refused") != std::string::npos;
+        });
+    });
+
+    EXPECT_EQ(Run({"--field"}, 6000), 0);
+    EXPECT_EQ(kept, (std::array{false, false, false, false}))
+        << "monster, turret, trap and minecart of the server before";
+    EXPECT_THAT(server->Lines(), testing::Not(testing::Contains(testing::HasSubstr("refused"))));
 }
 
 /// The flag ring's row of the sample's material table.
