@@ -209,8 +209,24 @@ private:
         double fellAt = -1.0;
     };
 
+    /// Its fields stand widest first, which leaves the least room to padding.
     struct Owned
     {
+        /// The index of its walker, for monsters, fish and minecarts.
+        std::optional<std::size_t> walker;
+        /// For a minecart, since when its runner has reported it at the mine, since it last unloaded or was
+        /// handed the minecart, which its client then starts empty; nothing before it got there. A minecart
+        /// that falls is built anew empty.
+        std::optional<double> minedFrom;
+        /// For a minecart, when the server last reckoned `stride` below.
+        std::optional<double> strideAt;
+        /// For a minecart, when the server last took a load of it; and when it takes `due`, a load that came
+        /// sooner than the minecart could have mined and brought it.
+        std::optional<double> unloadedAt;
+        double dueAt = 0.0;
+        /// For a minecart, when the clients were last told who runs it; `handOnWaiting` says whether a change
+        /// waits to be told.
+        double toldAt = -mc_SendInterval;
         Kind kind = Kind::Building;
         std::int32_t configID = 0;
         std::int32_t level = 1;
@@ -219,32 +235,18 @@ private:
         std::int32_t gridY = 0;
         std::int32_t health = 0;
         std::int32_t limit = 0;
-        /// The index of its walker, for monsters, fish and minecarts.
-        std::optional<std::size_t> walker;
         /// For a minecart, the player whose client runs it; 0 while the server drives it.
         std::uint32_t runner = 0;
-        /// For a minecart, when the clients were last told who runs it, and whether a change waits to be
-        /// told.
-        double toldAt = -mc_SendInterval;
-        bool handOnWaiting = false;
-        /// For a minecart, since when its runner has reported it at the mine, since it last unloaded or was
-        /// handed the minecart, which its client then starts empty; nothing before it got there. A minecart
-        /// that falls is built anew empty.
-        std::optional<double> minedFrom;
         /// For a minecart, how far its runner may still report it moved at once, which its level's speed
         /// fills up again as time goes by, up to what it drives in `MatchContent::mc_CartBunchSeconds` and
-        /// `MatchContent::mc_CartSlack` besides; and when that was last reckoned.
+        /// `MatchContent::mc_CartSlack` besides.
         float stride = 0.0f;
-        std::optional<double> strideAt;
+        std::int32_t due = 0;
+        bool handOnWaiting = false;
         /// For a minecart, whether its runner was handed it and has not yet reported it near where the server
         /// holds it, within a second's drive and `MatchContent::mc_CartSlack`: its reports from elsewhere,
         /// sent before it heard, are dropped without a refusal.
         bool placing = false;
-        /// For a minecart, when the server last took a load of it, and a load that came sooner than the
-        /// minecart could have mined and brought it, which the server takes at `dueAt`.
-        std::optional<double> unloadedAt;
-        std::int32_t due = 0;
-        double dueAt = 0.0;
     };
 
     /// A capture flag that a player took.
