@@ -76,9 +76,10 @@ void FieldFeed::TakeOre(int client, const Client& sender, const msg::OreIncrease
         const double drive =
             std::max(GroundDistance(MinePlace(), FactoryPlace()) - 2.0f * measure->reach, 0.0f) /
             measure->speed;
-        at = std::max(at, *minecart->minedFrom + mining + drive);
-        if (minecart->unloadedAt)
-            at = std::max(at, *minecart->unloadedAt + mining + 2.0 * drive);
+        // The delivery was believed only of a minecart that came to the mine since its last load.
+        at = std::max(at, minecart->minedFrom.value_or(m_Now) + mining + drive);
+        if (const std::optional<double> unloaded = minecart->unloadedAt)
+            at = std::max(at, *unloaded + mining + 2.0 * drive);
     }
     minecart->minedFrom.reset();
     if (at > m_Now)
