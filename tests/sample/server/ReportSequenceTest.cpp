@@ -3,6 +3,7 @@
 
 #include "tests/sample/server/ReportSequence.h"
 
+#include "engine/base/Numeric.h"
 #include "engine/math/Random.h"
 #include "sample/module/FieldBlast.h"
 
@@ -208,7 +209,7 @@ const std::vector<SequenceRow>& Rows()
              ReportSequenceTest::TurretDamage damage(test.m_Feed);
              const std::size_t heard = test.HitsHeard();
              // A turret that falls stands again under a new id, on which the sequence goes on.
-             for (double done = 0.0; done < seconds; done += 1.0)
+             for (int second = 0; second < Engine::FloorToInt(std::ceil(seconds)); ++second)
                  test.Flood(test.RedTurrets(), true, true, 1.0, [&] { damage.Look(); });
              return ReportSequenceTest::Outcome{damage.Total(),
                                                 static_cast<double>(test.HitsHeard() - heard)};
@@ -221,7 +222,7 @@ const std::vector<SequenceRow>& Rows()
              const Engine::Vector3 at = test.m_Feed.PositionOf(other).value_or(Engine::Vector3(0.0f));
              test.StandAt(at.x + 1.0f, at.z);
              const std::size_t heard = test.HitsHeard();
-             for (double done = 0.0; done < seconds; done += 1.0)
+             for (int second = 0; second < Engine::FloorToInt(std::ceil(seconds)); ++second)
              {
                  test.Flood({other}, true, false, 0.5, {});
                  test.Flood({other}, false, false, 0.5, {});
@@ -318,7 +319,9 @@ const std::vector<SequenceRow>& Rows()
              double budget = 40.0;
              test.RunFor(seconds, [&] {
                  budget = std::min(budget + 20.0 * ReportSequenceTest::mc_Tick, 40.0);
-                 for (; budget >= 1.0; budget -= 1.0)
+                 const int sends = Engine::FloorToInt(budget);
+                 budget -= sends;
+                 for (int sent = 0; sent < sends; ++sent)
                  {
                      msg::SyncTrapState_C2S state;
                      state.set_trapstep(2);
@@ -356,7 +359,9 @@ const std::vector<SequenceRow>& Rows()
              bool which = false;
              test.RunFor(seconds, [&] {
                  budget = std::min(budget + 20.0 * ReportSequenceTest::mc_Tick, 40.0);
-                 for (; budget >= 1.0; budget -= 1.0)
+                 const int sends = Engine::FloorToInt(budget);
+                 budget -= sends;
+                 for (int sent = 0; sent < sends; ++sent)
                  {
                      which = !which;
                      msg::SyncTrapState_C2S state;
