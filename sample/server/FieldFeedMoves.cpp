@@ -183,8 +183,11 @@ void FieldFeed::TakeTransforms(int client, Client& sender, const msg::SyncTransf
                    fmt::format("its player is {}, and it was handed no such unit", sender.player));
             continue;
         }
-        const float edge = FieldLayout::mc_HalfSide * 2.0f;
-        if (!InRange(position.x(), -edge, edge) || !InRange(position.y(), -edge, edge) ||
+        // The client's steering holds what it moves within the field's square, and its reports a step beside
+        // that at most.
+        const float edge = FieldLayout::mc_HalfSide + MatchContent::mc_StepSlack;
+        const float height = FieldLayout::mc_HalfSide * 2.0f;
+        if (!InRange(position.x(), -edge, edge) || !InRange(position.y(), -height, height) ||
             !InRange(position.z(), -edge, edge))
         {
             Refuse(client, fmt::format("the transform of unit {}", transform.uniqueid()),

@@ -2112,6 +2112,39 @@ TEST_F(MatchTest, AFlagStaysWithItsTeamWhileOneOfItsPlayersStandsInTheRingBeside
     EXPECT_EQ(m_Feed.FlagTeamOf(flagID), 1);
 }
 
+TEST_F(MatchTest, APlayerIsBelievedUpToAStepBesideTheFieldsEdgeAndNoFarther)
+{
+    // The client's steering holds its player within the field's square; a report a step beside its edge,
+    // from the reports' spacing, is believed, and one beyond is refused and leaves it where it was.
+    const float beside = FieldLayout::mc_HalfSide + Sample::MatchContent::mc_StepSlack;
+    const struct
+    {
+        std::string_view name;
+        Engine::Vector3 at;
+        bool believed;
+    } cases[] = {
+        {"at the edge", {FieldLayout::mc_HalfSide, 0.0f, 0.0f}, true},
+        {"a step beside the edge", {beside, 0.0f, -3.0f}, true},
+        {"a step beside a corner", {-beside, 0.0f, beside}, true},
+        {"beyond the edge", {beside + 0.5f, 0.0f, 0.0f}, false},
+        {"beyond the far edge", {0.0f, 0.0f, -beside - 0.5f}, false},
+    };
+    for (const auto& [name, at, believed] : cases)
+    {
+        const Engine::Vector3 before = *m_Feed.PositionOf(1);
+        RunFor(mc_Settle);
+        m_Log.clear();
+        Send(1, msg::ID_SyncTransforms_C2S, Report(1, at.x, at.y, at.z));
+        EXPECT_EQ(m_Feed.PositionOf(1), believed ? at : before) << name;
+        EXPECT_EQ(std::ranges::any_of(m_Log,
+                                      [](const std::string& line) {
+                                          return line.find("it is off the field") != std::string::npos;
+                                      }),
+                  !believed)
+            << name;
+    }
+}
+
 TEST_F(MatchTest, AClientThatRejoinsIsHeldToWhereItsUnitStood)
 {
     const std::uint32_t turret = Turret();
