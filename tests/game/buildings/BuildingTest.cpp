@@ -724,6 +724,29 @@ TEST_F(BuildingTest, BornGivesATurretItsUnitOnlyWithAUnitAndASocket)
     EXPECT_TRUE(InView(bare).empty());
 }
 
+TEST_F(BuildingTest, AGarrisonIsBornGuardingWithItsTwoSlotsAndItsLimit)
+{
+    const Entity entity = Entities().Create();
+    BuildingManager::BornGarrison(Entities(), entity,
+                                  {.slotAType = BuildingGarrison::Hero,
+                                   .slotBType = BuildingGarrison::Soldier,
+                                   .slotAID = 3,
+                                   .slotBID = 4,
+                                   .slotALevel = 5,
+                                   .slotBLevel = 6,
+                                   .slotANumber = 7,
+                                   .slotBNumber = 8,
+                                   .garrisonLimit = 9});
+    const BuildingGarrisonComponent& garrison = Entities().Get<BuildingGarrisonComponent>(entity);
+    EXPECT_TRUE(garrison.guard);
+    EXPECT_EQ(garrison.slotAType, BuildingGarrison::Hero);
+    EXPECT_EQ(garrison.slotBType, BuildingGarrison::Soldier);
+    const std::vector<std::int32_t> numbers = {
+        garrison.slotAID,     garrison.slotBID,     garrison.slotALevel,   garrison.slotBLevel,
+        garrison.slotANumber, garrison.slotBNumber, garrison.garrisonLimit};
+    EXPECT_THAT(numbers, ElementsAre(3, 4, 5, 6, 7, 8, 9));
+}
+
 TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
 {
     GridManager::InitGrid(1);

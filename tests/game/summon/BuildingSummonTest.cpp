@@ -207,7 +207,13 @@ TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarr
                                             .buildingLevel = 1,
                                             .gridPos = {9, 9},
                                             .slotAType = 1,
-                                            .slotAID = 3})};
+                                            .slotBType = 2,
+                                            .slotAID = 3,
+                                            .slotBID = 4,
+                                            .slotALevel = 5,
+                                            .slotBLevel = 6,
+                                            .slotANumber = 7,
+                                            .slotBNumber = 8})};
     SummonManager::CreateToolBuilding(buildings);
     EntityNoDrawCreator::Tick();
     const Entity plain = ByUniqueID(1);
@@ -224,7 +230,10 @@ TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarr
     EXPECT_FALSE(Entities().Has<BuildingComponent>(plain));
     const ToolGarrisonComponent& slots = Entities().Get<ToolGarrisonComponent>(garrison);
     EXPECT_EQ(slots.slotAType, BuildingGarrison::Hero);
-    EXPECT_EQ(slots.slotAID, 3);
+    EXPECT_EQ(slots.slotBType, BuildingGarrison::Soldier);
+    const std::vector<std::int32_t> numbers = {slots.slotAID,    slots.slotBID,     slots.slotALevel,
+                                               slots.slotBLevel, slots.slotANumber, slots.slotBNumber};
+    EXPECT_THAT(numbers, testing::ElementsAre(3, 4, 5, 6, 7, 8));
 }
 
 TEST_F(BuildingSummonTest, RemovalMarksEachQueuedBuildingOnceAndShowsTheEffectPerRequest)
