@@ -22,6 +22,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/GarrisonSample.h"
 #include "tests/game/ecs/TeamUnit.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -728,23 +729,12 @@ TEST_F(BuildingTest, AGarrisonIsBornGuardingWithItsTwoSlotsAndItsLimit)
 {
     const Entity entity = Entities().Create();
     BuildingManager::BornGarrison(Entities(), entity,
-                                  {.slotAType = BuildingGarrison::Hero,
-                                   .slotBType = BuildingGarrison::Soldier,
-                                   .slotAID = 3,
-                                   .slotBID = 4,
-                                   .slotALevel = 5,
-                                   .slotBLevel = 6,
-                                   .slotANumber = 7,
-                                   .slotBNumber = 8,
-                                   .garrisonLimit = 9});
+                                  WithSampleSlots(BuildingManager::GarrisonParameter{.garrisonLimit = 9}));
     const BuildingGarrisonComponent& garrison = Entities().Get<BuildingGarrisonComponent>(entity);
     EXPECT_TRUE(garrison.guard);
+    EXPECT_EQ(garrison.garrisonLimit, 9);
     EXPECT_EQ(garrison.slotAType, BuildingGarrison::Hero);
-    EXPECT_EQ(garrison.slotBType, BuildingGarrison::Soldier);
-    const std::vector<std::int32_t> numbers = {
-        garrison.slotAID,     garrison.slotBID,     garrison.slotALevel,   garrison.slotBLevel,
-        garrison.slotANumber, garrison.slotBNumber, garrison.garrisonLimit};
-    EXPECT_THAT(numbers, ElementsAre(3, 4, 5, 6, 7, 8, 9));
+    EXPECT_THAT(SlotsOf(garrison), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
 }
 
 TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)
