@@ -172,6 +172,17 @@ private:
     BenchContent m_Content{Content()};
 };
 
+/// Runs `step` on each record that has not been removed, in order.
+template <class Records, class Step>
+void ForEachLive(Records& records, Step step)
+{
+    for (auto& record : records)
+    {
+        if (!record.removed)
+            step(record);
+    }
+}
+
 const Layout& TheLayout()
 {
     static const Layout layout;
@@ -494,16 +505,8 @@ public:
         for (int k = 0; frame > 0 && k < Requests::mc_Flickers; ++k)
             Flicker(Requests::Flicker(frame, k));
         FindMines();
-        for (Gadabout& gadabout : m_Gadabouts)
-        {
-            if (!gadabout.removed)
-                ChangeGadabout(gadabout);
-        }
-        for (Gadabout& gadabout : m_Gadabouts)
-        {
-            if (!gadabout.removed)
-                UpdateGadabout(gadabout);
-        }
+        ForEachLive(m_Gadabouts, [this](Gadabout& gadabout) { ChangeGadabout(gadabout); });
+        ForEachLive(m_Gadabouts, [this](Gadabout& gadabout) { UpdateGadabout(gadabout); });
         StepCarts();
         SyncIcons();
         for (int k = 0; frame > 0 && k < Requests::mc_Removals; ++k)
@@ -916,16 +919,8 @@ private:
 
     void StepCarts()
     {
-        for (Cart& cart : m_Carts)
-        {
-            if (!cart.removed)
-                ChangeCart(cart);
-        }
-        for (Cart& cart : m_Carts)
-        {
-            if (!cart.removed)
-                UpdateCart(cart);
-        }
+        ForEachLive(m_Carts, [this](Cart& cart) { ChangeCart(cart); });
+        ForEachLive(m_Carts, [this](Cart& cart) { UpdateCart(cart); });
         for (Cart& cart : m_Carts)
         {
             if (!cart.removed)
@@ -938,11 +933,9 @@ private:
 
     void SyncIcons() const
     {
-        for (const ItemRecord& item : m_Items)
-        {
-            if (!item.removed)
-                MinimapManager::Synchronization(item.icon, item.position);
-        }
+        ForEachLive(m_Items, [](const ItemRecord& item) {
+            MinimapManager::Synchronization(item.icon, item.position);
+        });
     }
 
     void Remove(std::uint32_t uniqueID)

@@ -14,6 +14,7 @@
 #include "game/grid/GridRangeManager.h"
 #include "game/ground/LifecycleTags.h"
 #include "game/ground/buildings/BuildingBufElements.h"
+#include "game/ground/buildings/GarrisonSlots.h"
 #include "game/movement/MoveManager.h"
 #include "game/targets/TargetManager.h"
 #include "kernel/core/collections/ListHeap.h"
@@ -336,16 +337,9 @@ void BuildingManager::Reset(Entity entity)
 
 void BuildingManager::BornGarrison(EntityWriterRef writer, Entity entity, const GarrisonParameter& parameter)
 {
-    writer.Add(entity, BuildingGarrisonComponent{.guard = true,
-                                                 .slotAType = parameter.slotAType,
-                                                 .slotBType = parameter.slotBType,
-                                                 .slotAID = parameter.slotAID,
-                                                 .slotBID = parameter.slotBID,
-                                                 .slotALevel = parameter.slotALevel,
-                                                 .slotBLevel = parameter.slotBLevel,
-                                                 .slotANumber = parameter.slotANumber,
-                                                 .slotBNumber = parameter.slotBNumber,
-                                                 .garrisonLimit = parameter.garrisonLimit});
+    BuildingGarrisonComponent garrison{.guard = true, .garrisonLimit = parameter.garrisonLimit};
+    CopyGarrisonSlots(parameter, garrison);
+    writer.Add(entity, garrison);
 }
 
 } // namespace Orvane

@@ -33,7 +33,7 @@ namespace Orvane
 
 using namespace Engine;
 
-std::map<std::int32_t, std::unique_ptr<EntityBulletPool::Template>> EntityBulletPool::ms_Templates;
+EntityBulletPool::Templates EntityBulletPool::ms_Templates;
 
 namespace
 {
@@ -517,30 +517,17 @@ void EntityBulletPool::Template::Clear()
 
 void EntityBulletPool::ClearTemplates()
 {
-    ms_Templates.clear();
+    ms_Templates.Forget();
 }
 
 void EntityBulletPool::RemoveTemplates()
 {
-    if (ms_Templates.empty())
-        return;
-    for (auto& [id, bulletTemplate] : ms_Templates)
-        bulletTemplate->Clear();
-    ms_Templates.clear();
+    ms_Templates.Remove();
 }
 
 EntityBulletPool::Template& EntityBulletPool::GetTemplate(std::int32_t bulletID)
 {
-    EntityManager& entities = EntityWorldManager::GetEntityManager();
-    const auto found = ms_Templates.find(bulletID);
-    if (found != ms_Templates.end() && entities.Exists(found->second->Bullet()))
-        return *found->second;
-    // A template of an earlier world is gone with it.
-    auto made = std::make_unique<Template>(bulletID, entities.Create());
-    Template& bulletTemplate = *made;
-    ms_Templates[bulletID] = std::move(made);
-    bulletTemplate.Initialize();
-    return bulletTemplate;
+    return ms_Templates.Get(EntityWorldManager::GetEntityManager(), bulletID);
 }
 
 DamageResult EntityBulletPool::GenerateDamageResult(const BorrowParameter& parameter, const BulletSOData& row)

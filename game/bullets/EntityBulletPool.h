@@ -4,14 +4,13 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
+#include "game/core/lifecycle/TemplateEntities.h"
 #include "game/core/physics/StatefulUtils.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/ground/combat/DamageComponents.h"
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -182,7 +181,9 @@ private:
     static void Spawn(Engine::EntityManager& entities, const BorrowParameter& parameter,
                       const BulletSOData& row, const SingleFunc& singleFunc, const MultiFunc& multiFunc);
 
-    static std::map<std::int32_t, std::unique_ptr<Template>> ms_Templates;
+    using Templates = TemplateTable<Template, &Template::Bullet>;
+
+    static Templates ms_Templates;
 };
 
 } // namespace Orvane

@@ -42,7 +42,7 @@ namespace Orvane
 
 using namespace Engine;
 
-std::map<std::int32_t, std::unique_ptr<EntityEffectPool::Template>> EntityEffectPool::ms_Templates;
+EntityEffectPool::Templates EntityEffectPool::ms_Templates;
 
 namespace
 {
@@ -238,14 +238,14 @@ void EntityEffectPool::Template::Initialize()
     DataSOManager::AsyncGet<EffectSOConfig>([askedIn, id, entity](const EffectSOConfig& table) {
         if (!LiveEntities(askedIn))
             return;
-        const auto found = ms_Templates.find(id);
-        if (found == ms_Templates.end() || found->second->m_Entity != entity)
+        Template* const found = ms_Templates.Find(id);
+        if (!found || found->m_Entity != entity)
             return;
         const EffectSOData* row = nullptr;
         if (table.TryGet(id, row))
-            found->second->Apply(*row);
-        found->second->m_Applied = true;
-        found->second->m_Early.clear();
+            found->Apply(*row);
+        found->m_Applied = true;
+        found->m_Early.clear();
     });
 }
 
@@ -298,33 +298,17 @@ void EntityEffectPool::Template::Clear()
 
 void EntityEffectPool::ClearTemplates()
 {
-    ms_Templates.clear();
+    ms_Templates.Forget();
 }
 
 void EntityEffectPool::RemoveTemplates()
 {
-    if (ms_Templates.empty())
-        return;
-    if (EntityWorldManager::Initialized())
-    {
-        for (auto& [id, effectTemplate] : ms_Templates)
-            effectTemplate->Clear();
-    }
-    ms_Templates.clear();
+    ms_Templates.Remove();
 }
 
 EntityEffectPool::Template& EntityEffectPool::GetTemplate(std::int32_t effectID)
 {
-    auto found = ms_Templates.find(effectID);
-    if (found != ms_Templates.end() && EntityWorldManager::GetEntityManager().Exists(found->second->Effect()))
-        return *found->second;
-    // A template of an earlier world is gone with it.
-    const Entity entity = EntityWorldManager::GetEntityManager().Create();
-    auto made = std::make_unique<Template>(effectID, entity);
-    Template& effectTemplate = *made;
-    ms_Templates[effectID] = std::move(made);
-    effectTemplate.Initialize();
-    return effectTemplate;
+    return ms_Templates.Get(EntityWorldManager::GetEntityManager(), effectID);
 }
 
 bool EntityEffectPool::IsAxisXY(AxisPair& axis)

@@ -4,6 +4,7 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/CollisionFilter.h"
+#include "game/core/lifecycle/TemplateEntities.h"
 #include "game/data/BulletSOConfig.h"
 #include "game/data/EffectSOConfig.h"
 #include "game/data/SkillSOConfig.h"
@@ -13,8 +14,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -166,7 +165,9 @@ public:
     static float TurnAngle(const Engine::Vector2& direction);
 
 private:
-    static std::map<std::int32_t, std::unique_ptr<Template>> ms_Templates;
+    using Templates = TemplateTable<Template, &Template::Effect>;
+
+    static Templates ms_Templates;
 };
 
 } // namespace Orvane

@@ -62,9 +62,7 @@ void MineFindSystem::OnUpdate()
         }
         if (found)
         {
-            target.uniqueID = found->uniqueID;
-            target.entity = found->entity;
-            target.position = found->position;
+            target.Take(*found);
             commands.SetEnabled<MineFindTag>(index, entity, false);
         }
         else

@@ -1,6 +1,7 @@
 #include "game/targets/InspectionSystem.h"
 
 #include "game/ground/targets/QuadrantCells.h"
+#include "game/targets/TargetDistance.h"
 
 #include <limits>
 
@@ -9,12 +10,6 @@ namespace Orvane
 
 namespace
 {
-
-float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
-{
-    const Engine::Vector3 d = to - from;
-    return d.z * d.z + (d.x * d.x + d.y * d.y);
-}
 
 /// `position` with its coordinate off the plane taken from `standard`.
 Engine::Vector3 AxisPosition(const Engine::Vector3& position, const Engine::Vector3& standard, AxisPair axis)
@@ -39,7 +34,7 @@ void InspectionSystem::AdjustInspectionResultJob::Execute(const Engine::LocalToW
     const Engine::Vector3 position = transform.Position();
     for (const CenterElement& center : *centers)
     {
-        if (DistanceSq(position, AxisPosition(center.position, position, axis)) <= center.radiusSq)
+        if (TargetDistanceSq(position, AxisPosition(center.position, position, axis)) <= center.radiusSq)
         {
             result.result = InspectionResult::Inside;
             return;
@@ -76,10 +71,8 @@ void QuadrantInspectionSystem::FillTargetElementMapJob::Execute(Engine::Entity e
                                                                 const UniqueIDComponent& id,
                                                                 const InspectionResultComponent& result) const
 {
-    if (result.result != InspectionResult::Inside)
-        return;
-    const Engine::Vector3 position = transform.Position();
-    elementMap->Add(QuadrantCells::Key(position, axis), TargetElement{id.identify, entity, position});
+    if (result.result == InspectionResult::Inside)
+        QuadrantSystem::FillTargetJob{axis, elementMap}.Execute(entity, transform, id);
 }
 
 void QuadrantInspectionSystem::FindNearestTargetJob::Execute(const Engine::LocalToWorld& transform,
@@ -94,9 +87,7 @@ void QuadrantInspectionSystem::FindNearestTargetJob::Execute(const Engine::Local
         TryFindNearestTarget(key, position, nearest, element);
     if (!element.entity)
         return;
-    target.uniqueID = element.uniqueID;
-    target.entity = element.entity;
-    target.position = element.position;
+    target.Take(element);
 }
 
 void QuadrantInspectionSystem::FindNearestTargetJob::TryFindNearestTarget(std::int32_t key,
@@ -106,7 +97,7 @@ void QuadrantInspectionSystem::FindNearestTargetJob::TryFindNearestTarget(std::i
 {
     for (const TargetElement& entry : targetMap->Values(key))
     {
-        const float distanceSq = DistanceSq(position, entry.position);
+        const float distanceSq = TargetDistanceSq(position, entry.position);
         if (distanceSq < nearest)
         {
             nearest = distanceSq;

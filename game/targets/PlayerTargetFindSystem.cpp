@@ -1,18 +1,9 @@
 #include "game/targets/PlayerTargetFindSystem.h"
 
+#include "game/targets/TargetDistance.h"
+
 namespace Orvane
 {
-
-namespace
-{
-
-float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
-{
-    const Engine::Vector3 d = to - from;
-    return d.z * d.z + (d.x * d.x + d.y * d.y);
-}
-
-} // namespace
 
 void PlayerTargetFindSystem::FillTargetDataJob::Execute(Engine::Entity entity, int index,
                                                         const Engine::LocalToWorld& transform,
@@ -29,10 +20,10 @@ void PlayerTargetFindSystem::FindNearestTargetJob::Execute(const Engine::LocalTo
         return;
     const Engine::Vector3 position = transform.Position();
     std::size_t best = 0;
-    float nearest = DistanceSq(position, targets->front().position);
+    float nearest = TargetDistanceSq(position, targets->front().position);
     for (std::size_t i = 1; i < targets->size(); ++i)
     {
-        const float distanceSq = DistanceSq(position, (*targets)[i].position);
+        const float distanceSq = TargetDistanceSq(position, (*targets)[i].position);
         if (distanceSq < nearest)
         {
             best = i;
@@ -42,9 +33,7 @@ void PlayerTargetFindSystem::FindNearestTargetJob::Execute(const Engine::LocalTo
     if (!(nearest <= find.radiusSq))
         return;
     const TargetElement& element = (*targets)[best];
-    target.uniqueID = element.uniqueID;
-    target.entity = element.entity;
-    target.position = element.position;
+    target.Take(element);
 }
 
 void PlayerTargetFindSystem::OnUpdate()

@@ -1,6 +1,7 @@
 #include "game/targets/QuadrantMatchingSystem.h"
 
 #include "game/ground/targets/QuadrantCells.h"
+#include "game/targets/TargetDistance.h"
 
 #include <algorithm>
 
@@ -10,21 +11,13 @@ namespace Orvane
 namespace
 {
 
-float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
-{
-    const Engine::Vector3 d = to - from;
-    return d.z * d.z + (d.x * d.x + d.y * d.y);
-}
-
 void Refresh(const std::unordered_map<Engine::Entity, TargetElement>& assignments, Engine::Entity entity,
              TargetComponent& target)
 {
     const auto found = assignments.find(entity);
     if (found == assignments.end())
         return;
-    target.uniqueID = found->second.uniqueID;
-    target.entity = found->second.entity;
-    target.position = found->second.position;
+    target.Take(found->second);
 }
 
 } // namespace
@@ -34,10 +27,8 @@ void QuadrantMatchingSystem::FillTargetMapJob::Execute(Engine::Entity entity,
                                                        const UniqueIDComponent& id,
                                                        const InspectionResultComponent& result) const
 {
-    if (result.result != InspectionResult::Inside)
-        return;
-    const Engine::Vector3 position = transform.Position();
-    targetMap->Add(QuadrantCells::Key(position, axis), TargetElement{id.identify, entity, position});
+    if (result.result == InspectionResult::Inside)
+        QuadrantSystem::FillTargetJob{axis, targetMap}.Execute(entity, transform, id);
 }
 
 void QuadrantMatchingSystem::FillFinderMapJob::Execute(Engine::Entity entity,
@@ -78,7 +69,8 @@ void QuadrantMatchingSystem::MatchWithinQuadrantJob::Execute() const
         pairs.clear();
         for (const FinderEntry* finder : finders)
             for (const TargetElement& target : candidates)
-                pairs.push_back({DistanceSq(finder->position, target.position), finder->entity, target});
+                pairs.push_back(
+                    {TargetDistanceSq(finder->position, target.position), finder->entity, target});
         std::stable_sort(pairs.begin(), pairs.end());
         for (const DistancePair& pair : pairs)
         {
@@ -178,8 +170,8 @@ void TargetUniqueMatchingSystem::AssignTargetsJob::Execute() const
         {
             matrix[static_cast<std::size_t>(f) * static_cast<std::size_t>(targetCount) +
                    static_cast<std::size_t>(t)] =
-                DistanceSq((*finderInfos)[static_cast<std::size_t>(f)].position,
-                           (*targetElements)[static_cast<std::size_t>(t)].position);
+                TargetDistanceSq((*finderInfos)[static_cast<std::size_t>(f)].position,
+                                 (*targetElements)[static_cast<std::size_t>(t)].position);
             pairs.emplace_back(f, t);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/base/Numeric.h"
 #include "engine/math/Random.h"
+#include "game/targets/TargetDistance.h"
 
 #include <cmath>
 #include <limits>
@@ -13,12 +14,6 @@ namespace
 {
 
 constexpr float mc_Farthest = std::numeric_limits<float>::max();
-
-float DistanceSq(const Engine::Vector3& from, const Engine::Vector3& to)
-{
-    const Engine::Vector3 d = to - from;
-    return d.z * d.z + (d.x * d.x + d.y * d.y);
-}
 
 } // namespace
 
@@ -77,7 +72,7 @@ void QuadrantSystem::FindNearestTargetJob::TryFindNearestTarget(std::int32_t key
     {
         if (!influenceData.Matching(entry.influence))
             continue;
-        const float distanceSq = DistanceSq(position, entry.position);
+        const float distanceSq = TargetDistanceSq(position, entry.position);
         if (distanceSq <= rangeSq && distanceSq < nearest)
         {
             nearest = distanceSq;
@@ -88,9 +83,7 @@ void QuadrantSystem::FindNearestTargetJob::TryFindNearestTarget(std::int32_t key
 
 void QuadrantSystem::RefreshTargetJob::Execute(TargetComponent& targetData, const QuadrantElement& element)
 {
-    targetData.uniqueID = element.uniqueID;
-    targetData.entity = element.entity;
-    targetData.position = element.position;
+    targetData.Take(element);
 }
 
 void QuadrantSystem::FillTargetJob::Execute(Engine::Entity entity, const Engine::LocalToWorld& transform,
@@ -125,7 +118,7 @@ void QuadrantSystem::FindTargetJob::TryFindNearestTarget(std::int32_t key, float
 {
     for (const TargetElement& entry : targetMap->Values(key))
     {
-        const float distanceSq = DistanceSq(position, entry.position);
+        const float distanceSq = TargetDistanceSq(position, entry.position);
         if (distanceSq <= sqDistance && distanceSq < nearest)
         {
             nearest = distanceSq;
@@ -163,7 +156,7 @@ void QuadrantSystem::RandomTargetJob::FillTargets(std::int32_t key, float sqDist
                                                   std::vector<TargetElement>& targets) const
 {
     for (const TargetElement& entry : targetMap->Values(key))
-        if (DistanceSq(position, entry.position) <= sqDistance)
+        if (TargetDistanceSq(position, entry.position) <= sqDistance)
             targets.push_back(entry);
 }
 

@@ -73,9 +73,7 @@ void TargetRangeFindSystem::OnUpdate()
             const InfluenceTarget best = find.Execute(transform, influence, range);
             if (best.entity)
             {
-                target.uniqueID = best.uniqueID;
-                target.entity = best.entity;
-                target.position = best.position;
+                target.Take(best);
                 commands.SetEnabled<TargetRangeFindTag>(queryIndex, entity, false);
             }
             else

@@ -1,6 +1,7 @@
 #include "game/tool/ToolArchives.h"
 
 #include "engine/base/Text.h"
+#include "game/ground/buildings/GarrisonSlots.h"
 #include "game/tool/ArchiveItems.h"
 #include "kernel/core/config/SystemConfig.h"
 #include "kernel/core/ids/UniqueIdentifyManager.h"
@@ -110,20 +111,14 @@ bool ToolBuildingKind::Parse(ArchiveItems& items, Record& record)
 
 ToolBuildingCell ToolBuildingKind::ToCell(const Record& record)
 {
-    return {.id = 0,
-            .key = {},
-            .title = {},
-            .buildingID = record.buildingID,
-            .buildingLevel = record.buildingLevel,
-            .gridPos = CellText(record.gridPos),
-            .slotAType = record.slotAType,
-            .slotBType = record.slotBType,
-            .slotAID = record.slotAID,
-            .slotBID = record.slotBID,
-            .slotALevel = record.slotALevel,
-            .slotBLevel = record.slotBLevel,
-            .slotANumber = record.slotANumber,
-            .slotBNumber = record.slotBNumber};
+    ToolBuildingCell cell{.id = 0,
+                          .key = {},
+                          .title = {},
+                          .buildingID = record.buildingID,
+                          .buildingLevel = record.buildingLevel,
+                          .gridPos = CellText(record.gridPos)};
+    CopyGarrisonSlots(record, cell);
+    return cell;
 }
 
 bool ToolBuildingKind::FromCell(const Cell& cell, Record& record)
@@ -132,14 +127,7 @@ bool ToolBuildingKind::FromCell(const Cell& cell, Record& record)
         return false;
     record.buildingID = cell.buildingID;
     record.buildingLevel = cell.buildingLevel;
-    record.slotAType = cell.slotAType;
-    record.slotBType = cell.slotBType;
-    record.slotAID = cell.slotAID;
-    record.slotBID = cell.slotBID;
-    record.slotALevel = cell.slotALevel;
-    record.slotBLevel = cell.slotBLevel;
-    record.slotANumber = cell.slotANumber;
-    record.slotBNumber = cell.slotBNumber;
+    CopyGarrisonSlots(cell, record);
     return true;
 }
 
@@ -540,10 +528,7 @@ void ToolBuildingDatabase::UpdateGarrisonSlotA(std::uint32_t uniqueID, const Gar
         Find(uniqueID, "ToolBuildingDatabase update building garrison slotA parameter is invalid: ");
     if (!building)
         return;
-    building->slotAType = slot.slotType;
-    building->slotAID = slot.slotID;
-    building->slotALevel = slot.slotLevel;
-    building->slotANumber = slot.slotNumber;
+    slot.IntoSlotA(*building);
     Save();
 }
 
@@ -553,10 +538,7 @@ void ToolBuildingDatabase::UpdateGarrisonSlotB(std::uint32_t uniqueID, const Gar
         Find(uniqueID, "ToolBuildingDatabase update building garrison slotB parameter is invalid: ");
     if (!building)
         return;
-    building->slotBType = slot.slotType;
-    building->slotBID = slot.slotID;
-    building->slotBLevel = slot.slotLevel;
-    building->slotBNumber = slot.slotNumber;
+    slot.IntoSlotB(*building);
     Save();
 }
 

@@ -165,6 +165,13 @@ ObjectList Resource::ObjectAll()
     return {};
 }
 
+Ref<Object> Resource::TakeObject(Ref<Engine::Object>& object, const AssetRequest& request)
+{
+    if (!object && !m_Sync)
+        object = AssetOf(request);
+    return object;
+}
+
 void Resource::AutoUnload(Ref<SceneObject> go)
 {
     if (go)
@@ -251,14 +258,12 @@ void ResourceSingle::LoadObject()
 
 bool ResourceSingle::IsLoaded() const
 {
-    return m_Object || (!m_Sync && (m_Abandoned || (m_Request && m_Request.IsDone())));
+    return IsSettled(static_cast<bool>(m_Object), m_Request);
 }
 
 Ref<Object> ResourceSingle::Object()
 {
-    if (!m_Object && !m_Sync)
-        m_Object = AssetOf(m_Request);
-    return m_Object;
+    return TakeObject(m_Object, m_Request);
 }
 
 float ResourceSingle::ProgressImpl() const
@@ -405,14 +410,12 @@ void BundleAssetSingle::LoadObject()
 
 bool BundleAssetSingle::IsLoaded() const
 {
-    return m_Object || (!m_Sync && (m_Abandoned || (m_Request && m_Request.IsDone())));
+    return IsSettled(static_cast<bool>(m_Object), m_Request);
 }
 
 Ref<Object> BundleAssetSingle::Object()
 {
-    if (!m_Object && !m_Sync)
-        m_Object = AssetOf(m_Request);
-    return m_Object;
+    return TakeObject(m_Object, m_Request);
 }
 
 void BundleAssetSingle::ReleaseImpl()
@@ -425,9 +428,7 @@ void BundleAssetSingle::ReleaseImpl()
 template <class Base>
 bool BundleAssetArray<Base>::IsLoaded() const
 {
-    if (this->m_Sync)
-        return !m_Object.empty();
-    return !m_Object.empty() || this->m_Abandoned || (this->m_Request && this->m_Request.IsDone());
+    return this->IsSettled(!m_Object.empty(), this->m_Request);
 }
 
 template <class Base>

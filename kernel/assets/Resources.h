@@ -68,6 +68,13 @@ protected:
     void SubReferenceCount(int count = 1) { m_ReferenceCount -= count; }
     static void ReleaseObject(Engine::Ref<Engine::Object>& obj);
 
+    /// Whether a record that holds its objects or waits on `request` is loaded: once it holds them, and an
+    /// asynchronous one also once its load was abandoned or the request is done.
+    bool IsSettled(bool held, const Engine::AssetRequest& request) const
+    {
+        return held || (!m_Sync && (m_Abandoned || (request && request.IsDone())));
+    }
+
     /// An asynchronous load that could not start counts as loaded, so that its callbacks run without an
     /// object; the next request tries again.
     bool m_Abandoned = false;
@@ -119,6 +126,10 @@ public:
 
 protected:
     using ResourceBase::ResourceBase;
+
+    /// `object`, taken from `request` first when an asynchronous record does not hold it yet.
+    Engine::Ref<Engine::Object> TakeObject(Engine::Ref<Engine::Object>& object,
+                                           const Engine::AssetRequest& request);
 };
 
 class ResourceSingle final : public Resource

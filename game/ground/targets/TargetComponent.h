@@ -26,6 +26,15 @@ struct TargetComponent
     /// The current target, else the standing one, else null.
     Engine::Entity Target() const { return entity ? entity : primary; }
 
+    /// Makes what a search found the current target: its unique id, entity and position. The standing target
+    /// and the end point stay.
+    void Take(const auto& found)
+    {
+        uniqueID = found.uniqueID;
+        entity = found.entity;
+        position = found.position;
+    }
+
     void VisitEntities(auto visit)
     {
         visit(primary);

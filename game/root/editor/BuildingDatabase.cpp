@@ -164,10 +164,7 @@ void BuildingDatabase::UpdateGarrisonSlotA(std::uint32_t uniqueID, const Garriso
     }
     if (Building* const building = Find(uniqueID))
     {
-        building->slotAType = slot.slotType;
-        building->slotAID = slot.slotID;
-        building->slotALevel = slot.slotLevel;
-        building->slotANumber = slot.slotNumber;
+        slot.IntoSlotA(*building);
         Save();
     }
 }
@@ -182,10 +179,7 @@ void BuildingDatabase::UpdateGarrisonSlotB(std::uint32_t uniqueID, const Garriso
     }
     if (Building* const building = Find(uniqueID))
     {
-        building->slotBType = slot.slotType;
-        building->slotBID = slot.slotID;
-        building->slotBLevel = slot.slotLevel;
-        building->slotBNumber = slot.slotNumber;
+        slot.IntoSlotB(*building);
         Save();
     }
 }

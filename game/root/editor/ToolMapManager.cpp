@@ -5,6 +5,7 @@
 #include "game/field/MineMapManager.h"
 #include "game/grid/GridManager.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/buildings/GarrisonSlots.h"
 #include "game/movement/OscillationManager.h"
 #include "game/movement/SpeedManager.h"
 #include "game/root/summon/SummonManager.h"
@@ -284,19 +285,13 @@ void ToolMapManager::FillBuildingRows(int gridID, const std::vector<const Battle
     {
         if (!row)
             continue;
-        buildings.push_back(std::make_shared<ToolBuildingDatabase::Building>(
+        auto building = std::make_shared<ToolBuildingDatabase::Building>(
             ToolBuildingDatabase::Building{.uniqueID = static_cast<std::uint32_t>(row->id),
                                            .buildingID = row->buildingID,
                                            .buildingLevel = row->buildingLevel,
-                                           .gridPos = row->gridPos,
-                                           .slotAType = static_cast<int>(row->slotAType),
-                                           .slotBType = static_cast<int>(row->slotBType),
-                                           .slotAID = row->slotAID,
-                                           .slotBID = row->slotBID,
-                                           .slotALevel = row->slotALevel,
-                                           .slotBLevel = row->slotBLevel,
-                                           .slotANumber = row->slotANumber,
-                                           .slotBNumber = row->slotBNumber}));
+                                           .gridPos = row->gridPos});
+        CopyGarrisonSlots(*row, *building);
+        buildings.push_back(std::move(building));
     }
     FillBuilding(buildings);
 }

@@ -31,6 +31,7 @@
 #include "game/grid/PathManager.h"
 #include "game/ground/AimTag.h"
 #include "game/ground/IdentityComponents.h"
+#include "game/ground/buildings/GarrisonSlots.h"
 #include "game/ground/input/InputComponents.h"
 #include "game/influence/InfluenceUtils.h"
 #include "game/movement/MoveManager.h"
@@ -865,14 +866,8 @@ void SummonManager::CreateToolBuilding(
                                              .configID = record.buildingID,
                                              .level = record.buildingLevel,
                                              .occupation = row->grid};
-            const ToolGarrisonComponent garrison{.slotAType = static_cast<BuildingGarrison>(record.slotAType),
-                                                 .slotBType = static_cast<BuildingGarrison>(record.slotBType),
-                                                 .slotAID = record.slotAID,
-                                                 .slotBID = record.slotBID,
-                                                 .slotALevel = record.slotALevel,
-                                                 .slotBLevel = record.slotBLevel,
-                                                 .slotANumber = record.slotANumber,
-                                                 .slotBNumber = record.slotBNumber};
+            ToolGarrisonComponent garrison;
+            CopyGarrisonSlots(record, garrison);
             Vector3 position = GridManager::GridToWorldCenter(record.gridPos);
             position.y = level->positionY;
             cells->push_back({.mode = InfluenceMode::Tag,

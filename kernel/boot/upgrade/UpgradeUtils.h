@@ -153,7 +153,9 @@ private:
     static void ThrottledProgress(const Engine::AnyHandle& download, Engine::DateTime startTime,
                                   Engine::DateTime& lastTime);
 
-    static Engine::Routine LoadWarmupCatalogs(std::shared_ptr<bool> failed);
+    /// What both warm-ups do first: waits for the asset system, loads the built-in catalogs and lets the
+    /// frames pass that the catalogs need; a catalog that does not load sets `failed`.
+    static Engine::Routine PrepareWarmup(std::shared_ptr<bool> failed);
     static bool CopyBundle(const std::string& path, const CatalogParser::BundleInfo& info,
                            std::uint64_t timestamp);
     static void FirstSave();

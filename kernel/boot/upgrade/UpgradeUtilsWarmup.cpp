@@ -86,8 +86,10 @@ Routine UpgradeUtils::FirstBundles(Action<bool> ended)
     CallEnded(ended, found);
 }
 
-Routine UpgradeUtils::LoadWarmupCatalogs(std::shared_ptr<bool> failed)
+Routine UpgradeUtils::PrepareWarmup(std::shared_ptr<bool> failed)
 {
+    const Handle<Locator> initialization = AddressManager::InitHandle();
+    co_await initialization;
     if (ms_Catalogs.empty())
     {
         co_await NextFrame{};
@@ -115,11 +117,9 @@ Routine UpgradeUtils::LoadWarmupCatalogs(std::shared_ptr<bool> failed)
 
 Routine UpgradeUtils::WarmupCache(Action<> ended)
 {
-    const Handle<Locator> initialization = AddressManager::InitHandle();
-    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    const Routine catalogs = LoadWarmupCatalogs(failed);
-    co_await catalogs;
+    const Routine prepared = PrepareWarmup(failed);
+    co_await prepared;
     if (*failed)
     {
         CallEnded(ended);
@@ -206,11 +206,9 @@ bool UpgradeUtils::CopyBundle(const std::string& path, const CatalogParser::Bund
 
 Routine UpgradeUtils::WarmupDownload(Action<> ended)
 {
-    const Handle<Locator> initialization = AddressManager::InitHandle();
-    co_await initialization;
     const auto failed = std::make_shared<bool>(false);
-    const Routine catalogs = LoadWarmupCatalogs(failed);
-    co_await catalogs;
+    const Routine prepared = PrepareWarmup(failed);
+    co_await prepared;
     if (*failed)
     {
         CallEnded(ended);

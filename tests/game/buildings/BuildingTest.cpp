@@ -22,6 +22,7 @@
 #include "kernel/events/Events.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/GarrisonSample.h"
 #include "tests/game/ecs/TeamUnit.h"
 #include "tests/support/ConsoleCapture.h"
 
@@ -722,6 +723,18 @@ TEST_F(BuildingTest, BornGivesATurretItsUnitOnlyWithAUnitAndASocket)
     Entities().Append(bare, BuildingTargetBufElement{.uniqueID = 3});
     BuildingManager::Reset(bare);
     EXPECT_TRUE(InView(bare).empty());
+}
+
+TEST_F(BuildingTest, AGarrisonIsBornGuardingWithItsTwoSlotsAndItsLimit)
+{
+    const Entity entity = Entities().Create();
+    BuildingManager::BornGarrison(Entities(), entity,
+                                  WithSampleSlots(BuildingManager::GarrisonParameter{.garrisonLimit = 9}));
+    const BuildingGarrisonComponent& garrison = Entities().Get<BuildingGarrisonComponent>(entity);
+    EXPECT_TRUE(garrison.guard);
+    EXPECT_EQ(garrison.garrisonLimit, 9);
+    EXPECT_EQ(garrison.slotAType, BuildingGarrison::Hero);
+    EXPECT_THAT(SlotsOf(garrison), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
 }
 
 TEST_F(BuildingTest, TheFootprintMarkerCoversTheCellsAndFollowsItsEntity)

@@ -23,6 +23,7 @@
 #include "kernel/data/tables/GridSOConfig.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
 #include "tests/game/ecs/GameWorldTest.h"
+#include "tests/game/ecs/GarrisonSample.h"
 #include "tests/support/ConsoleCapture.h"
 
 #include <gmock/gmock.h>
@@ -202,12 +203,8 @@ TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarr
         std::make_shared<Building>(
             Building{.uniqueID = 1, .buildingID = 4, .buildingLevel = 1, .gridPos = {4, 7}}),
         nullptr,
-        std::make_shared<Building>(Building{.uniqueID = 2,
-                                            .buildingID = 5,
-                                            .buildingLevel = 1,
-                                            .gridPos = {9, 9},
-                                            .slotAType = 1,
-                                            .slotAID = 3})};
+        std::make_shared<Building>(WithSampleSlots(
+            Building{.uniqueID = 2, .buildingID = 5, .buildingLevel = 1, .gridPos = {9, 9}}))};
     SummonManager::CreateToolBuilding(buildings);
     EntityNoDrawCreator::Tick();
     const Entity plain = ByUniqueID(1);
@@ -224,7 +221,7 @@ TEST_F(BuildingSummonTest, EditorBuildingsAreNeutralClickableTriggersAndOnlyGarr
     EXPECT_FALSE(Entities().Has<BuildingComponent>(plain));
     const ToolGarrisonComponent& slots = Entities().Get<ToolGarrisonComponent>(garrison);
     EXPECT_EQ(slots.slotAType, BuildingGarrison::Hero);
-    EXPECT_EQ(slots.slotAID, 3);
+    EXPECT_THAT(SlotsOf(slots), testing::ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
 }
 
 TEST_F(BuildingSummonTest, RemovalMarksEachQueuedBuildingOnceAndShowsTheEffectPerRequest)

@@ -9,6 +9,7 @@
 #include "kernel/data/local/CoreDatabase.h"
 #include "kernel/events/EventDispatcher.h"
 #include "kernel/events/Events.h"
+#include "tests/game/ecs/GarrisonSample.h"
 #include "tests/support/KernelTest.h"
 #include "tests/support/TestTables.h"
 
@@ -261,6 +262,28 @@ TEST_F(ToolArchiveTest, BuildingCacheIsAnArrayOfCellsAndABadCellIsSkipped)
     ASSERT_TRUE(buildings.TryGetBuilding(2, building));
     EXPECT_EQ(building->gridPos, Vector2Int(2, 3));
     EXPECT_EQ(building->buildingLevel, 2);
+}
+
+TEST_F(ToolArchiveTest, GarrisonSlotsGoThroughTheArchiveAndTheCacheSlotForSlot)
+{
+    auto& buildings = CoreDatabase::Get<ToolBuildingDatabase>();
+    buildings.AddBuilding(std::make_shared<ToolBuildingDatabase::Building>(ToolBuildingDatabase::Building{
+        .uniqueID = 57, .buildingID = 12, .buildingLevel = 3, .gridPos = {4, 7}}));
+    buildings.UpdateGarrisonSlotA(57, {.slotType = 1, .slotID = 3, .slotLevel = 5, .slotNumber = 7});
+    buildings.UpdateGarrisonSlotB(57, {.slotType = 2, .slotID = 4, .slotLevel = 6, .slotNumber = 8});
+    EXPECT_EQ(CacheText("ToolBuildingArchive.txt"), "Building:57_12_3_4,7_1_3_5_7_2_4_6_8");
+
+    buildings.SaveJson(9);
+    const Json cells = ParseJson(FileUtils::LoadFileText(JsonUtils::CacheFolder() + "BM9.json"));
+    ASSERT_EQ(cells.size(), 1u);
+    int expected = 0;
+    for (const char* const field : {"slotAType", "slotBType", "slotAID", "slotBID", "slotALevel",
+                                    "slotBLevel", "slotANumber", "slotBNumber"})
+        EXPECT_EQ(cells[0].at(field), ++expected) << field;
+    buildings.LoadJson(9);
+    std::shared_ptr<ToolBuildingDatabase::Building> building;
+    ASSERT_TRUE(buildings.TryGetBuilding(1, building));
+    EXPECT_THAT(SlotsOf(*building), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
 }
 
 /// The three stores of one generation of a map: 1 to 3 records each, all of the kind `generation` + 1.

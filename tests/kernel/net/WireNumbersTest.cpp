@@ -187,6 +187,24 @@ void Spoil(Message& message, std::string_view path, double value)
                   : reflection.SetRepeatedDouble(&message, field, index, value);
 }
 
+/// A message of a kind with every field filled in by `Fill`, the paths of its numbers and its body.
+struct Filled
+{
+    std::unique_ptr<Message> message;
+    std::vector<std::string> numbers;
+    std::string body;
+};
+
+Filled FilledOf(const WireNumbers::Kind& kind)
+{
+    Filled filled;
+    filled.message.reset(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(kind.type)->New());
+    Fill(*filled.message, "", filled.numbers);
+    filled.body = filled.message->SerializeAsString();
+    return filled;
+}
+
 TEST(WireNumbers, EveryMessageOfTheProtocolHasOneKindWhoseEntriesAreARepeatedMessageField)
 {
     const google::protobuf::EnumDescriptor& ids = *msg::MsgKernelID_descriptor();
@@ -233,21 +251,19 @@ TEST(WireNumbers, EveryMessageOfTheProtocolHasOneKindWhoseEntriesAreARepeatedMes
 
 TEST(WireNumbers, TheCheckFindsEveryNumberOfEveryKindThatIsNoNumberAndRefusesItsEntryOrTheWholeMessage)
 {
-    google::protobuf::MessageFactory& factory = *google::protobuf::MessageFactory::generated_factory();
     for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
     {
         SCOPED_TRACE(kind.type->name());
-        const std::unique_ptr<Message> sound(factory.GetPrototype(kind.type)->New());
-        std::vector<std::string> numbers;
-        Fill(*sound, "", numbers);
-        EXPECT_TRUE(Checked(*sound).Sound());
-        for (const std::string& path : numbers)
+        const Filled filled = FilledOf(kind);
+        const Message& sound = *filled.message;
+        EXPECT_TRUE(Checked(sound).Sound());
+        for (const std::string& path : filled.numbers)
         {
             for (const double value : {static_cast<double>(mc_NaN), static_cast<double>(-mc_Infinity)})
             {
                 SCOPED_TRACE(path);
-                const std::unique_ptr<Message> spoiled(sound->New());
-                spoiled->CopyFrom(*sound);
+                const std::unique_ptr<Message> spoiled(sound.New());
+                spoiled->CopyFrom(sound);
                 Spoil(*spoiled, path, value);
                 const WireNumbers::Verdict verdict = Checked(*spoiled);
                 const bool inEntry = kind.entries && path.starts_with(kind.entries->name() + "[");
@@ -341,17 +357,14 @@ TEST(WireNumbers, WhatTheCheckPassesOfAnyBodyThatParsesHoldsOnlyNumbersOnceItsRe
 {
     // Bodies of every kind with a byte or three changed, some of which parse: a float's bytes made no
     // number, a tag turned into another, a length that now takes in the next field.
-    google::protobuf::MessageFactory& factory = *google::protobuf::MessageFactory::generated_factory();
     std::mt19937 random(20240508);
     int parsed = 0;
     int refused = 0;
     for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
     {
         SCOPED_TRACE(kind.type->name());
-        const std::unique_ptr<Message> sound(factory.GetPrototype(kind.type)->New());
-        std::vector<std::string> numbers;
-        Fill(*sound, "", numbers);
-        const std::string body = sound->SerializeAsString();
+        const Filled sound = FilledOf(kind);
+        const std::string& body = sound.body;
         if (body.empty())
             continue;
         for (int attempt = 0; attempt < 2000; ++attempt)
@@ -363,7 +376,7 @@ TEST(WireNumbers, WhatTheCheckPassesOfAnyBodyThatParsesHoldsOnlyNumbersOnceItsRe
                 changed[at] = static_cast<char>(random() % 4 == 0 ? 0x7F : random() % 256);
             }
             const WireNumbers::Verdict verdict = WireNumbers::Check(kind, Bytes(changed));
-            const std::unique_ptr<Message> message(sound->New());
+            const std::unique_ptr<Message> message(sound.message->New());
             if (!message->ParseFromString(changed))
                 continue;
             ++parsed;
@@ -398,18 +411,15 @@ TEST(WireNumbers, TheWalkCountsTheEntriesOfTheListsOfAnyBodyThatParsesAsTheParse
 {
     // Bodies of every kind, twice over (a second copy of a body adds its entries to the first's), and with a
     // byte or three changed.
-    google::protobuf::MessageFactory& factory = *google::protobuf::MessageFactory::generated_factory();
     std::mt19937 random(20270102);
     int lists = 0;
     int counted = 0;
     for (const WireNumbers::Kind& kind : WireNumbers::Kinds())
     {
         SCOPED_TRACE(kind.type->name());
-        const std::unique_ptr<Message> sound(factory.GetPrototype(kind.type)->New());
-        std::vector<std::string> numbers;
-        Fill(*sound, "", numbers);
-        const std::string body = sound->SerializeAsString();
-        lists += MostEntries(*sound) > 0 ? 1 : 0;
+        const Filled sound = FilledOf(kind);
+        const std::string& body = sound.body;
+        lists += MostEntries(*sound.message) > 0 ? 1 : 0;
         std::vector<std::string> bodies = {body};
         for (int copies = 2; copies <= 3; ++copies)
             bodies.push_back(bodies.back() + body);
@@ -422,7 +432,7 @@ TEST(WireNumbers, TheWalkCountsTheEntriesOfTheListsOfAnyBodyThatParsesAsTheParse
         }
         for (const std::string& each : bodies)
         {
-            const std::unique_ptr<Message> message(sound->New());
+            const std::unique_ptr<Message> message(sound.message->New());
             if (!message->ParseFromString(each))
                 continue;
             const WireNumbers::Verdict verdict = WireNumbers::Check(kind, Bytes(each));
