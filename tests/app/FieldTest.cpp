@@ -1424,6 +1424,10 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
     EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("refused"))));
 }
 
+/// More ids than a server gives out in a run of a test: what falls is made again under a new id, and each
+/// batch of items takes ids of its own.
+constexpr std::uint32_t mc_IdsOfARun = 1000;
+
 TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNoneOfTheOneBefore)
 {
     using Sample::FieldFeed;
@@ -1445,8 +1449,9 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
                    std::ranges::all_of(firsts(), [](std::uint32_t id) { return UnitOf(id) != Entity{}; });
         },
         0);
-    // The server that runs now makes each of them again under a new id, as it does once one falls: the ids
-    // next to the last that it gave out, which no server that starts anew holds.
+    // The server that runs now makes each of them again under a new id, as it does once one falls: ids past
+    // the last that it gave out, which no server that starts anew reaches in this run. Its batches of items
+    // take ids of the same count, one batch as it starts and one each 20 s, so the ids leave room for them.
     std::array<std::uint32_t, 4> stale{};
     Then([&] {
         std::uint32_t next = 0;
@@ -1454,6 +1459,10 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
                                            FieldFeed::Kind::Gadabout, FieldFeed::Kind::Minecart})
             for (const std::uint32_t id : server->Feed().OwnedOf(kind))
                 next = std::max(next, id + 1);
+        if (const auto items = server->LastSent<msg::CreateItems_S2C>(msg::ID_CreateItems_S2C))
+            for (const msg::NetMsgItem& item : items->items())
+                next = std::max(next, item.uniqueid() + 1);
+        next += mc_IdsOfARun;
         auto gadabouts = server->LastSent<msg::CreateGadabouts_S2C>(msg::ID_CreateGadabouts_S2C);
         auto buildings = server->LastSent<msg::CreateBuildings_S2C>(msg::ID_CreateBuildings_S2C);
         auto traps = server->LastSent<msg::CreateTraps_S2C>(msg::ID_CreateTraps_S2C);
