@@ -5,7 +5,8 @@
 //   orvane-server-flood SERVER [--clients 50] [--seconds 60] [--rate 1000] [--units 200]
 //                              [--kind
 //                              transforms|hits|shots|bullets|connections|join-leave|honest|reconnects|big|
-//                              hostile]
+//                              hostile|idle|paced-shots|spent|fire|blasts|cart-stride|early-ore|upgrade|
+//                              switch|trap-other|trap-afar|grants|events]
 //
 // SERVER is the sample server program; the flood starts it on free ports with its log in a file and ends it.
 // Each flooding player stands at its start, and its hits strike the nearest player of the other team, so that
@@ -21,8 +22,28 @@
 // second of 100,000 damage by turns on each turret of either team and on a unit that no client holds, 20 hits
 // of 100,000 on the other team's turrets and 5 deliveries of 10,000 ore, all from its start and of bullet ids
 // that it was granted; the steady client counts the turrets that it hears fall, and the server's log what it
-// took and refused. After the flood the steady client asks the time once more and a new client joins, each
-// timed, and the server is stopped with SIGTERM, which is timed too.
+// took and refused.
+//
+// The kinds after `hostile` each send one report RATE times a second from each flooder, paced evenly, once it
+// stands where it floods from: what the server refuses over a sequence of reports, and what to weigh that
+// against. `idle` sends the player's move, where it stands. `paced-shots` sends weapon shots, each a step of
+// its weapon, which the server takes and passes on, as it does a building event. `spent` sends hits and
+// health reports by turns of its first bullet id on the nearest turret of the other team, from the middle of
+// the field, which every turret is within the blaster's reach of; `fire` the same of a new id each time,
+// faster than its weapon fires; both deal nothing, so that the turrets stand. `blasts` sends health reports
+// of a blast by a new id each time, from two away from the nearest turret of the other team, more than its
+// charges make. `cart-stride` is sent only by a client that runs a minecart: after a frame that puts it where
+// the server holds it, frames of four moves of it twelve to either side of there, further than it drives at
+// once; `early-ore` its deliveries of a load, of a minecart that has not been at the mine. `upgrade` asks to
+// upgrade the team's minecart to level 5, `switch` stops and starts the factory by turns, `trap-other` sends
+// the state of each trap by turns for another client's player, `trap-afar` that of the other team's traps for
+// its own player, from the far corner of its half, `grants` asks for 100,000 bullet ids, and `events` sends
+// an enter or an exit of each building by turns. Each of these ends with one row: the server's processor time
+// over the flood as a share of one core, its resident memory as the flood began and as it ended, the bytes by
+// which its log grew, and each reason of a refusal in its log, with the count of its lines.
+//
+// After the flood the steady client asks the time once more and a new client joins, each timed, and the
+// server is stopped with SIGTERM, which is timed too.
 
 #include "engine/net/Tcp.h"
 #include "kernel/net/proto/KernelMsg.pb.h"
@@ -48,6 +69,7 @@
 #include <optional>
 #include <set>
 #include <spawn.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
@@ -201,6 +223,23 @@ public:
         return error ? 0 : static_cast<std::size_t>(std::distance(descriptors, fs::directory_iterator()));
     }
 
+    /// The processor time that the server has taken so far, its own and the system's for it, in seconds.
+    double ProcessorSeconds() const
+    {
+        std::ifstream stat(fmt::format("/proc/{}/stat", m_Pid));
+        std::string line;
+        std::getline(stat, line);
+        // The fields after the program's name, which may hold spaces, from the state on: user time is the
+        // 12th of them and system time the 13th, in clock ticks.
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        std::string field;
+        double ticks = 0.0;
+        for (int index = 1; index <= 13 && fields >> field; ++index)
+            if (index >= 12)
+                ticks += std::stod(field);
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+
     std::uintmax_t LogBytes() const
     {
         std::error_code error;
@@ -229,22 +268,38 @@ struct Joined
     {
         std::mutex lock;
         std::map<std::uint32_t, std::int32_t> teams;
+        /// Where each of them stands, by the same ids.
+        std::map<std::uint32_t, Engine::Vector3> places;
+        /// The traps of the match, by their unique ids: their team and where they lie.
+        std::map<std::uint32_t, std::pair<std::int32_t, Engine::Vector3>> traps;
+        /// The minecart that its client runs, and where the server held it when it was handed over; 0 for
+        /// none.
+        std::uint32_t minecart = 0;
+        Engine::Vector3 minecartAt{0.0f};
     };
     std::shared_ptr<Buildings> buildings = std::make_shared<Buildings>();
     /// What its hits strike.
     std::uint32_t target = 0;
 };
 
-/// Minds the buildings that fall and are built anew, from a frame that a client heard.
-void FollowBuildings(Joined::Buildings& buildings, std::uint16_t id, std::string_view body)
+/// Minds the buildings and traps that fall and are built anew, and the minecart that `player`'s client runs,
+/// from a frame that the client heard.
+void FollowBuildings(Joined::Buildings& buildings, std::uint32_t player, std::uint16_t id,
+                     std::string_view body)
 {
+    const auto placeOf = [](const msg::NetMsgGridPos& cell) {
+        return Sample::FieldLayout::CellCentre(cell.x(), cell.y());
+    };
     if (id == msg::ID_CreateBuildings_S2C)
     {
         msg::CreateBuildings_S2C built;
         built.ParseFromArray(body.data(), static_cast<int>(body.size()));
         const std::scoped_lock hold(buildings.lock);
         for (const msg::NetMsgBuilding& building : built.buildings())
+        {
             buildings.teams[building.uniqueid()] = building.influence();
+            buildings.places[building.uniqueid()] = placeOf(building.gridpos());
+        }
     }
     else if (id == msg::ID_DestroyBuildings_S2C)
     {
@@ -252,7 +307,43 @@ void FollowBuildings(Joined::Buildings& buildings, std::uint16_t id, std::string
         gone.ParseFromArray(body.data(), static_cast<int>(body.size()));
         const std::scoped_lock hold(buildings.lock);
         for (const std::uint32_t uniqueID : gone.buildings())
+        {
             buildings.teams.erase(uniqueID);
+            buildings.places.erase(uniqueID);
+        }
+    }
+    else if (id == msg::ID_CreateTraps_S2C)
+    {
+        msg::CreateTraps_S2C built;
+        built.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        const std::scoped_lock hold(buildings.lock);
+        for (const msg::NetMsgTrap& trap : built.traps())
+            buildings.traps[trap.uniqueid()] = {trap.influence(), placeOf(trap.gridpos())};
+    }
+    else if (id == msg::ID_DestroyTraps_S2C)
+    {
+        msg::DestroyTraps_S2C gone;
+        gone.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        const std::scoped_lock hold(buildings.lock);
+        for (const std::uint32_t uniqueID : gone.traps())
+            buildings.traps.erase(uniqueID);
+    }
+    else if (id == msg::ID_CreateMinecarts_S2C)
+    {
+        msg::CreateMinecarts_S2C carts;
+        carts.ParseFromArray(body.data(), static_cast<int>(body.size()));
+        const std::scoped_lock hold(buildings.lock);
+        for (const msg::NetMsgMinecart& cart : carts.minecarts())
+        {
+            if (cart.ownerid() == player)
+            {
+                buildings.minecart = cart.uniqueid();
+                buildings.minecartAt =
+                    Engine::Vector3(cart.position().x(), cart.position().y(), cart.position().z());
+            }
+            else if (cart.uniqueid() == buildings.minecart)
+                buildings.minecart = 0;
+        }
     }
 }
 
@@ -274,16 +365,16 @@ Joined Join(int port, std::chrono::milliseconds patience = 10s)
         }
         else if (id == msg::ID_CreateBuildings_S2C)
         {
+            FollowBuildings(*joined.buildings, joined.player, id, body);
             msg::CreateBuildings_S2C buildings;
             buildings.ParseFromArray(body.data(), static_cast<int>(body.size()));
             for (const msg::NetMsgBuilding& building : buildings.buildings())
-            {
                 joined.turret = building.uniqueid();
-                joined.buildings->teams[building.uniqueid()] = building.influence();
-            }
         }
         else if (id == msg::ID_SyncServerTime_S2C)
             timed = true;
+        else
+            FollowBuildings(*joined.buildings, joined.player, id, body);
         return !timed || joined.player == 0 || joined.turret == 0;
     });
     if (!timed || joined.player == 0 || joined.turret == 0)
@@ -492,6 +583,233 @@ Bytes HostileTwentieth(const Joined& joined, std::uint32_t unheld, int twentieth
     return batch;
 }
 
+/// The kinds that send a sequence of reports past what the server believes of a player over time, each
+/// flooder at RATE a second from a place that it walks to first, and the kinds to weigh them against.
+const std::set<std::string, std::less<>>& SequenceKinds()
+{
+    static const std::set<std::string, std::less<>> kinds{
+        "idle",    "paced-shots", "spent",      "fire",      "blasts", "cart-stride", "early-ore",
+        "upgrade", "switch",      "trap-other", "trap-afar", "grants", "events"};
+    return kinds;
+}
+
+/// Where a flooder of a sequence kind stands while it floods: by the middle of the field, from where the
+/// blaster reaches every turret; by a turret of the other team for blasts; at the far corner of its own half,
+/// away from every trap, for traps from afar; else at its start.
+Engine::Vector3 PlaceFor(std::string_view kind, const Joined& flooder)
+{
+    using Sample::FieldLayout;
+    const Engine::Vector3 start = FieldLayout::StartOf(flooder.player);
+    const float side = FieldLayout::TeamOf(flooder.player) == 1 ? -1.0f : 1.0f;
+    if (kind == "spent" || kind == "fire")
+        return Engine::Vector3(side * 0.5f, 0.0f, 0.0f);
+    if (kind == "trap-afar")
+        return Engine::Vector3(side * (FieldLayout::mc_HalfSide - 1.0f), 0.0f,
+                               start.z < 0.0f ? -FieldLayout::mc_HalfSide + 1.0f
+                                              : FieldLayout::mc_HalfSide - 1.0f);
+    if (kind == "blasts")
+    {
+        const std::scoped_lock hold(flooder.buildings->lock);
+        std::optional<Engine::Vector3> nearest;
+        for (const auto& [uniqueID, place] : flooder.buildings->places)
+        {
+            if (flooder.buildings->teams[uniqueID] != FieldLayout::TeamOf(flooder.player) &&
+                (!nearest || glm::length(place - start) < glm::length(*nearest - start)))
+                nearest = place;
+        }
+        // Two from the turret, on the side that it came from, well within a blast's reach.
+        if (nearest && glm::length(*nearest - start) > 2.0f)
+            return *nearest + (start - *nearest) * (2.0f / glm::length(start - *nearest));
+    }
+    return start;
+}
+
+/// The standing building of the other team nearest to `place`, 0 for none.
+std::uint32_t NearestOpposingBuilding(const Joined& flooder, const Engine::Vector3& place)
+{
+    const std::scoped_lock hold(flooder.buildings->lock);
+    std::uint32_t nearest = 0;
+    float distance = std::numeric_limits<float>::infinity();
+    for (const auto& [uniqueID, where] : flooder.buildings->places)
+    {
+        if (flooder.buildings->teams[uniqueID] == Sample::FieldLayout::TeamOf(flooder.player))
+            continue;
+        if (const float apart = glm::length(where - place); apart < distance)
+        {
+            nearest = uniqueID;
+            distance = apart;
+        }
+    }
+    return nearest;
+}
+
+/// The `index`-th frame that a flooder of a sequence kind sends from `place`; `other` is another client's
+/// player. Empty when the flooder has nothing of the kind to send.
+Bytes SequenceFrame(std::string_view kind, const Joined& flooder, const Engine::Vector3& place,
+                    std::uint32_t other, int index)
+{
+    using Sample::FieldContent;
+    using Sample::FieldLayout;
+    const std::int32_t team = FieldLayout::TeamOf(flooder.player);
+    const auto bullet = [&](int nth) {
+        return flooder.bullets + static_cast<std::uint32_t>(nth) % std::max(flooder.bulletCount, 1u);
+    };
+    const auto health = [&](std::uint32_t source, std::int32_t classify, std::int32_t amount,
+                            std::uint32_t target) {
+        msg::SyncAdjustHealth_C2S report;
+        report.mutable_data()->set_adjusttype(0);
+        report.mutable_data()->set_srcuniqueid(source);
+        report.mutable_data()->set_srcclassifyid(classify);
+        report.mutable_data()->set_adjustvalue(amount);
+        report.mutable_data()->set_destuniqueid(target);
+        return FrameOf(msg::ID_SyncAdjustHealth_C2S, report);
+    };
+    const auto hit = [&](std::uint32_t source, float amount, std::uint32_t target) {
+        msg::SyncBulletHit_C2S report;
+        report.set_userid(flooder.player);
+        report.set_verifyid(source);
+        report.set_hituniqueid(target);
+        report.set_atk(amount);
+        return FrameOf(msg::ID_SyncBulletHit_C2S, report);
+    };
+    if (kind == "spent" || kind == "fire")
+    {
+        // One bullet id again and again, or a new one each time, on the nearest turret of the other team:
+        // hits and health reports by turns, of no damage, so that the turrets stand and every report is
+        // weighed against what the id and the weapon dealt before.
+        const std::uint32_t target = NearestOpposingBuilding(flooder, place);
+        const std::uint32_t source = bullet(kind == "spent" ? 0 : index);
+        return index % 2 == 0 ? hit(source, 0.0f, target)
+                              : health(source, FieldContent::mc_PlayerBulletUnit, 0, target);
+    }
+    if (kind == "blasts")
+        // A new blast each time, by a new bullet id that names its team as its source, of a point of damage
+        // so that the turret stands.
+        return health(bullet(index), team, 1, NearestOpposingBuilding(flooder, place));
+    if (kind == "cart-stride" || kind == "early-ore")
+    {
+        std::uint32_t minecart = 0;
+        Engine::Vector3 held{0.0f};
+        {
+            const std::scoped_lock hold(flooder.buildings->lock);
+            minecart = flooder.buildings->minecart;
+            held = flooder.buildings->minecartAt;
+        }
+        if (minecart == 0)
+            return {};
+        if (kind == "early-ore")
+        {
+            msg::OreIncrease_C2S ore;
+            ore.set_userid(flooder.player);
+            ore.set_influence(static_cast<std::uint32_t>(team));
+            ore.set_orenumber(50);
+            return FrameOf(msg::ID_OreIncrease_C2S, ore);
+        }
+        // Its first frame puts the minecart where the server holds it; each after that holds as many moves as
+        // a frame may, twelve to either side of there, further than a minecart drives at once.
+        msg::SyncTransforms_C2S moves;
+        for (int move = 0; move < (index == 0 ? 1 : 4); ++move)
+        {
+            const float offset = index == 0 ? 0.0f : (move % 2 == 0 ? 12.0f : -12.0f);
+            msg::NetTransform* transform = moves.add_transforms();
+            transform->set_uniqueid(minecart);
+            transform->mutable_position()->set_x(held.x + offset);
+            transform->mutable_position()->set_z(held.z);
+            transform->mutable_rotation()->set_w(1.0f);
+            transform->set_scale(1.0f);
+        }
+        return FrameOf(msg::ID_SyncTransforms_C2S, moves);
+    }
+    if (kind == "paced-shots")
+    {
+        // The honest report of a kind that reaches the others, as a building event does: a step of its
+        // weapon.
+        msg::SyncWeaponUnit_C2S shot;
+        shot.set_userid(flooder.player);
+        shot.set_unitid(FieldContent::mc_PlayerBulletUnit);
+        shot.set_uniqueid(flooder.player);
+        shot.set_posx(place.x);
+        shot.set_posz(place.z + 1.0f);
+        return FrameOf(msg::ID_SyncWeaponUnit_C2S, shot);
+    }
+    if (kind == "upgrade")
+    {
+        msg::UpgradeMinecart_C2S upgrade;
+        upgrade.set_ownerid(flooder.player);
+        upgrade.set_influence(static_cast<std::uint32_t>(team));
+        upgrade.set_level(5);
+        return FrameOf(msg::ID_UpgradeMinecart_C2S, upgrade);
+    }
+    if (kind == "switch")
+    {
+        msg::FactorySwitch_C2S stop;
+        stop.set_userid(flooder.player);
+        stop.set_stop(static_cast<std::uint32_t>(index % 2));
+        return FrameOf(msg::ID_FactorySwitch_C2S, stop);
+    }
+    if (kind == "trap-other" || kind == "trap-afar")
+    {
+        // Every trap by turns for another client's player; or the other team's traps for its own, from afar.
+        std::vector<std::uint32_t> traps;
+        {
+            const std::scoped_lock hold(flooder.buildings->lock);
+            for (const auto& [uniqueID, trap] : flooder.buildings->traps)
+                if (kind == "trap-other" || trap.first != team)
+                    traps.push_back(uniqueID);
+        }
+        if (traps.empty())
+            return {};
+        msg::SyncTrapState_C2S state;
+        state.set_trapstep(2);
+        state.set_trapuniqueid(traps[static_cast<std::size_t>(index) % traps.size()]);
+        state.set_targetuserid(kind == "trap-other" ? other : flooder.player);
+        return FrameOf(msg::ID_SyncTrapState_C2S, state);
+    }
+    if (kind == "grants")
+    {
+        msg::GetBulletIDRange_C2S request;
+        request.set_userid(flooder.player);
+        request.set_idcount(100'000);
+        return FrameOf(msg::ID_GetBulletIDRange_C2S, request);
+    }
+    if (kind == "events")
+    {
+        // An enter and an exit by turns, on every building of the match by turns.
+        std::vector<std::uint32_t> buildings;
+        {
+            const std::scoped_lock hold(flooder.buildings->lock);
+            for (const auto& [uniqueID, building] : flooder.buildings->teams)
+                buildings.push_back(uniqueID);
+        }
+        if (buildings.empty())
+            return {};
+        msg::SyncBuildingBehavior_C2S event;
+        event.mutable_behavior()->set_eventtype(1 + (index / static_cast<int>(buildings.size())) % 2);
+        event.mutable_behavior()->set_buildinguniqueid(
+            buildings[static_cast<std::size_t>(index) % buildings.size()]);
+        event.mutable_behavior()->set_targetuniqueid(flooder.player);
+        return FrameOf(msg::ID_SyncBuildingBehavior_C2S, event);
+    }
+    return TransformAt(flooder.player, place);
+}
+
+/// Walks a flooder from its start to where it floods from, as fast as a player walks, a move each tenth of a
+/// second, so that the server believes each of its moves.
+void WalkTo(const Joined& flooder, const Engine::Vector3& place)
+{
+    constexpr float step = 0.4f;
+    Engine::Vector3 at = Sample::FieldLayout::StartOf(flooder.player);
+    Clock::time_point next = Clock::now();
+    while (glm::length(place - at) > 1e-3f)
+    {
+        const Engine::Vector3 left = place - at;
+        at = glm::length(left) <= step ? place : at + left * (step / glm::length(left));
+        flooder.stream->Write(TransformAt(flooder.player, at));
+        next += 100ms;
+        std::this_thread::sleep_until(next);
+    }
+}
+
 /// The machine's load average over the last minute.
 double LoadAverage()
 {
@@ -527,8 +845,11 @@ int Run(int argumentCount, char** arguments)
     commandLine.add_option("--seconds", seconds, "How long they flood")->check(CLI::Range(1, 600));
     commandLine.add_option("--rate", rate, "Frames a second from each")->check(CLI::Range(1, 100000));
     commandLine.add_option("--kind", kind, "What they send")
-        ->check(CLI::IsMember({"transforms", "hits", "shots", "bullets", "connections", "join-leave",
-                               "honest", "reconnects", "big", "hostile"}));
+        ->check(CLI::IsMember({"transforms",  "hits",        "shots",      "bullets", "connections",
+                               "join-leave",  "honest",      "reconnects", "big",     "hostile",
+                               "idle",        "paced-shots", "spent",      "fire",    "blasts",
+                               "cart-stride", "early-ore",   "upgrade",    "switch",  "trap-other",
+                               "trap-afar",   "grants",      "events"}));
     commandLine.add_option("--units", units, "The units on the server's field")
         ->check(CLI::Range(1, Sample::FieldLayout::mc_MostUnits));
     CLI11_PARSE(commandLine, argumentCount, arguments);
@@ -579,7 +900,7 @@ int Run(int argumentCount, char** arguments)
     std::int32_t lowestUnheld = std::numeric_limits<std::int32_t>::max();
     std::jthread steadyReader([&] {
         ReadFrames(*steady.stream, *steady.pending, [&](std::uint16_t id, std::string_view body) {
-            FollowBuildings(*steady.buildings, id, body);
+            FollowBuildings(*steady.buildings, steady.player, id, body);
             if (id == msg::ID_DestroyBuildings_S2C)
             {
                 msg::DestroyBuildings_S2C gone;
@@ -628,6 +949,8 @@ int Run(int argumentCount, char** arguments)
     std::vector<std::jthread> storms;
     std::atomic<std::size_t> sent = 0;
     std::atomic<int> dropped = 0;
+    // The flooders of a sequence kind that stand where they flood from.
+    std::atomic<std::size_t> ready = 0;
     threads.reserve(static_cast<std::size_t>(clients) * 2);
     for (int index = 0; index < (kind == "reconnects" ? clients : 0); ++index)
     {
@@ -657,10 +980,46 @@ int Run(int argumentCount, char** arguments)
         threads.emplace_back([flooder] {
             ReadFrames(*flooder.stream, *flooder.pending,
                        [&flooder](std::uint16_t id, std::string_view body) {
-                           FollowBuildings(*flooder.buildings, id, body);
+                           FollowBuildings(*flooder.buildings, flooder.player, id, body);
                            return true;
                        });
         });
+        if (SequenceKinds().contains(kind))
+        {
+            threads.emplace_back([&, flooder] {
+                const Engine::Vector3 place = PlaceFor(kind, flooder);
+                try
+                {
+                    WalkTo(flooder, place);
+                    ++ready;
+                    // Every 10 ms the frames that are due by then, in one write.
+                    const Clock::time_point from = Clock::now();
+                    long long index = 0;
+                    while (!stop)
+                    {
+                        const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+                        const auto due = static_cast<long long>(elapsed * rate);
+                        Bytes batch;
+                        for (; index < due; ++index)
+                        {
+                            const Bytes frame =
+                                SequenceFrame(kind, flooder, place, steady.player, static_cast<int>(index));
+                            batch.insert(batch.end(), frame.begin(), frame.end());
+                            sent += frame.empty() ? 0 : 1;
+                        }
+                        if (!batch.empty())
+                            flooder.stream->Write(batch);
+                        std::this_thread::sleep_for(10ms);
+                    }
+                }
+                catch (const Engine::TcpError&)
+                {
+                    ++ready;
+                    ++dropped;
+                }
+            });
+            continue;
+        }
         if (kind == "hostile")
         {
             threads.emplace_back([&, flooder] {
@@ -789,6 +1148,19 @@ int Run(int argumentCount, char** arguments)
     fmt::print("{:>5} {:>9} {:>6} {:>11} {:>11} {:>11} {:>10} {:>11} {:>8} {:>9} {:>9} {:>10}\n", "s",
                "RSS MiB", "fds", "median ms", "p95 ms", "worst ms", "fed/s", "sent/s", "log MiB", "heard/s",
                "KiB/s", "relayed/s");
+    // The flood is timed once every flooder stands where it floods from.
+    if (SequenceKinds().contains(kind))
+    {
+        const Clock::time_point walking = Clock::now();
+        while (ready < flooders.size() && Clock::now() < walking + 60s)
+            std::this_thread::sleep_for(10ms);
+        fmt::print("the flooders stood where they flood from after {:.1f} s\n",
+                   std::chrono::duration<double>(Clock::now() - walking).count());
+    }
+    const double processorBefore = server.ProcessorSeconds();
+    const double rssBefore = server.ResidentMiB();
+    const std::uintmax_t logBefore = server.LogBytes();
+    const std::size_t sentBefore = sent;
     const Clock::time_point start = Clock::now();
     Clock::time_point nextMove = start;
     Clock::time_point nextAsk = start;
@@ -873,6 +1245,12 @@ int Run(int argumentCount, char** arguments)
     {
         fmt::print("the steady client lost its connection: {}\n", error.what());
     }
+    const double processorShare = (server.ProcessorSeconds() - processorBefore) /
+                                  std::chrono::duration<double>(Clock::now() - start).count();
+    const double rssAfter = server.ResidentMiB();
+    const std::uintmax_t logAfter = server.LogBytes();
+    const double sentShare =
+        static_cast<double>(sent - sentBefore) / std::chrono::duration<double>(Clock::now() - start).count();
     stop = true;
     storms.clear();
     std::ranges::sort(everyAnswer);
@@ -974,6 +1352,36 @@ int Run(int argumentCount, char** arguments)
         }
         for (const auto& [what, seen] : lines)
             fmt::print("server log, {} lines with \"{}\", as: {}\n", seen.first, what, seen.second);
+    }
+    // One row of what the flood cost the server, and what its log says that it refused from the flood on:
+    // each reason once, with its numbers left out, and how many of its lines the log wrote in full.
+    fmt::print(
+        "row: {} | {} flooders at {} a second, {:.0f} a second in all | {} s | CPU {:.1f} % of a core | "
+        "RSS {:.1f} -> {:.1f} MiB | log +{} bytes | load {:.1f}\n",
+        kind, flooders.size(), rate, sentShare, seconds, 100.0 * processorShare, rssBefore, rssAfter,
+        logAfter - logBefore, LoadAverage());
+    {
+        std::ifstream log(folder / "server.log");
+        log.seekg(static_cast<std::streamoff>(logBefore));
+        std::map<std::string, std::pair<std::size_t, std::string>> reasons;
+        for (std::string line; std::getline(log, line);)
+        {
+            const std::size_t refused = line.find(" refused ");
+            if (refused == std::string::npos)
+                continue;
+            std::string reason = line.substr(refused + 1);
+            std::ranges::replace_if(
+                reason, [](char c) { return c >= '0' && c <= '9'; }, '#');
+            // Runs of digits as one mark.
+            reason.erase(
+                std::ranges::unique(reason, [](char a, char b) { return a == '#' && b == '#'; }).begin(),
+                reason.end());
+            auto& [count, sample] = reasons[reason.substr(0, 160)];
+            if (count++ == 0)
+                sample = line;
+        }
+        for (const auto& [reason, seen] : reasons)
+            fmt::print("  {:>4} x {}\n         as: {}\n", seen.first, reason, seen.second);
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
