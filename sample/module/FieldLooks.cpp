@@ -23,7 +23,9 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace Orvane
 {
@@ -42,9 +44,27 @@ constexpr Vector3 mc_BurstOffset{0.0f, Sample::FieldLayout::mc_BodyHeight, 0.0f}
 constexpr std::string_view mc_FallTemplate = "UI/FallNotice.prefab";
 constexpr int mc_Panel = 1;
 
+/// What the field heard of a fallen unit from the one that moves it (the server, or the client that plays it)
+/// since that one said it fell: whether it said that it stands again, and the last place that it put it since
+/// then. A fallen unit takes no transforms of its own, so this is where they wait.
+struct Heard
+{
+    struct Place
+    {
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        float scale = 1.0f;
+    };
+
+    bool up = false;
+    std::optional<Place> place;
+};
+
 struct State
 {
     bool prepared = false;
+    /// By unique id, from the first snapshot that says a unit fell until it stands up on this field.
+    std::unordered_map<std::uint32_t, Heard> heard;
     Ref<SceneObject> pools;
     bool noticeLoading = false;
     Ref<SceneObject> notice;
@@ -86,33 +106,55 @@ void LoadFallNotice()
 /// without a revival, leaves the field.
 void UnitHealthZero(const IdentifyManager::Identify& identify)
 {
+    EntityManager& entities = EntityWorldManager::GetEntityManager();
+    const bool revives = entities.Exists(identify.entity) && entities.Has<Die2DComponent>(identify.entity) &&
+                         entities.Get<Die2DComponent>(identify.entity).reviveAnim != 0;
+    if (!revives)
+        LooksState().heard.erase(identify.uniqueID);
     EntityDieManager::Die(identify.entity);
 }
 
 void WatchRevival(const IdentifyManager::Identify& identify);
 
-/// The end of a fallen unit's countdown, just before it stands up: it is whole again, back at its start, and
-/// its next fall is watched for in turn. The server revives it at the same time and tells every client its
-/// full health.
+/// The end of a fallen unit's countdown, just before it stands up: it is whole again and its next fall is
+/// watched for in turn. It stands where the one that moves it put it once it stood up there: the server
+/// revives what it walks at its start at the same time as this field, and another client stands its player up
+/// at the end of its own countdown, which may have ended before this one and been followed by moves. When
+/// nothing has been heard of its revival yet, it stands at its start, where the one that moves it puts it
+/// too.
 void Revive(const IdentifyManager::Identify& identify)
 {
     EntityManager& entities = EntityWorldManager::GetEntityManager();
     const Entity unit = identify.entity;
+    std::optional<Heard::Place> told;
+    if (const auto found = LooksState().heard.find(identify.uniqueID); found != LooksState().heard.end())
+    {
+        if (found->second.up)
+            told = found->second.place;
+        LooksState().heard.erase(found);
+    }
     if (!entities.Exists(unit) || entities.IsEnabled<RemoveTag>(unit))
         return;
     HealthManager::Reset(unit);
-    const Vector3 start = Sample::FieldLayout::StartOf(identify.uniqueID);
+    const Vector3 position = told ? told->position : Sample::FieldLayout::StartOf(identify.uniqueID);
     if (entities.Has<LocalTransform>(unit))
     {
         LocalTransform transform = entities.Get<LocalTransform>(unit);
-        transform.position = start;
+        transform.position = position;
+        if (told)
+            transform.rotation = told->rotation;
         entities.Set(unit, transform);
     }
-    // One that the server walks heads for where it was last told until the server tells it anew.
+    // One that another moves heads for where it was last told until it is told anew.
     if (entities.Has<TransformSyncComponent>(unit))
     {
         TransformSyncComponent sync = entities.Get<TransformSyncComponent>(unit);
-        sync.position = start;
+        sync.position = position;
+        if (told)
+        {
+            sync.rotation = told->rotation;
+            sync.scale = told->scale;
+        }
         entities.Set(unit, sync);
     }
     WatchRevival(identify);
@@ -181,6 +223,34 @@ void FieldLooks::MarkUnit(EntityManager& entities, Entity unit)
             entities.Has<ClassifyComponent>(unit) ? entities.Get<ClassifyComponent>(unit).classifyID : -1;
         WatchRevival({entities.Get<UniqueIDComponent>(unit).identify, classifyID, unit});
     }
+}
+
+void FieldLooks::HearHealth(std::uint32_t uniqueID, std::int32_t current)
+{
+    State& state = LooksState();
+    // Only the field's units stand up again; what else falls comes back under an id of its own.
+    if (!state.prepared || uniqueID == 0 ||
+        uniqueID > static_cast<std::uint32_t>(Sample::FieldLayout::mc_MostUnits))
+        return;
+    if (current < 1)
+    {
+        // Falling again forgets where it stood between.
+        state.heard[uniqueID] = {};
+        return;
+    }
+    // Only after the fall is heard: a snapshot that was under way before it says nothing of a revival.
+    if (const auto found = state.heard.find(uniqueID); found != state.heard.end())
+        found->second.up = true;
+}
+
+void FieldLooks::HearTransform(std::uint32_t uniqueID, const Vector3& position, const Quaternion& rotation,
+                               float scale)
+{
+    State& state = LooksState();
+    if (state.heard.empty())
+        return;
+    if (const auto found = state.heard.find(uniqueID); found != state.heard.end() && found->second.up)
+        found->second.place = Heard::Place{position, rotation, scale};
 }
 
 void FieldLooks::ShowFall(EntityManager& entities, Entity player)

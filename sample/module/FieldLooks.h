@@ -3,6 +3,7 @@
 #include "engine/ecs/EntityManager.h"
 #include "engine/ecs/Query.h"
 #include "engine/ecs/System.h"
+#include "engine/math/Vector.h"
 #include "game/ground/DieTag.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/InPlay.h"
@@ -59,8 +60,16 @@ public:
 
     /// Gives a unit its hit buffer and flash, its damage, and its death with the burst. A unit whose
     /// `Die2DComponent` names a revival animation lies for the revival wait after it falls and then stands
-    /// up, whole, at its start; any other leaves the field after its death.
+    /// up, whole, at its start, or where the one that moves it has put it since it stood up there; any other
+    /// leaves the field after its death.
     static void MarkUnit(Engine::EntityManager& entities, Engine::Entity unit);
+
+    /// What the server says of a unit's health and place, as it comes. A unit that this field shows fallen
+    /// stands up, at the end of its countdown, where the one that moves it put it after it said that the unit
+    /// stands again; see `MarkUnit`.
+    static void HearHealth(std::uint32_t uniqueID, std::int32_t current);
+    static void HearTransform(std::uint32_t uniqueID, const Engine::Vector3& position,
+                              const Engine::Quaternion& rotation, float scale);
 
     /// Says over the field, while the player lies fallen, how long until it stands up again. Every frame.
     static void ShowFall(Engine::EntityManager& entities, Engine::Entity player);

@@ -23,6 +23,7 @@
 #include "sample/module/FieldFlags.h"
 #include "sample/module/FieldItems.h"
 #include "sample/module/FieldLayout.h"
+#include "sample/module/FieldLooks.h"
 #include "sample/module/FieldMatch.h"
 #include "sample/module/FieldMinecarts.h"
 #include "sample/module/SampleField.h"
@@ -167,9 +168,21 @@ void SyncTransforms(const msg::SyncTransforms_S2C& message)
         if (SampleField::PlacePlayer(transform.uniqueid(), {position, RotationOf(transform.rotation())}))
             continue;
         SampleField::TakeUnit(transform.uniqueid(), position);
+        FieldLooks::HearTransform(transform.uniqueid(), position, RotationOf(transform.rotation()),
+                                  transform.scale());
         EntityTransformManager::SyncTransform(transform.uniqueid(), position,
                                               RotationOf(transform.rotation()), transform.scale());
     }
+}
+
+void SyncHealths(const msg::SyncHealths_S2C& message)
+{
+    for (const msg::NetMsgHealth& health : message.healths())
+    {
+        if (health.limit() > 0)
+            FieldLooks::HearHealth(health.uniqueid(), health.current());
+    }
+    HealthManager::SyncHealths(&message);
 }
 
 void SyncTrapState(const msg::SyncTrapState_S2C& message)
@@ -289,9 +302,7 @@ void FieldReceiver::RegisterCallback()
     AddByteCallback(msg::ID_SyncWeaponUnit_S2C, &Handle<msg::SyncWeaponUnit_S2C, &SyncWeaponUnit>);
     AddByteCallback(msg::ID_SyncChangeWeapon_S2C, &Handle<msg::SyncChangeWeapon_S2C, &ChangeWeapon>);
     AddByteCallback(msg::ID_SyncTransforms_S2C, &HandleKept<msg::SyncTransforms_S2C, &SyncTransforms>);
-    AddByteCallback(msg::ID_SyncHealths_S2C,
-                    &HandleKept<msg::SyncHealths_S2C,
-                                [](const msg::SyncHealths_S2C& m) { HealthManager::SyncHealths(&m); }>);
+    AddByteCallback(msg::ID_SyncHealths_S2C, &HandleKept<msg::SyncHealths_S2C, &SyncHealths>);
     AddByteCallback(msg::ID_SyncBulletUnits_S2C,
                     &Handle<msg::SyncBulletUnits_S2C,
                             [](const msg::SyncBulletUnits_S2C& m) { BulletManager::SyncBulletUnits(&m); }>);
