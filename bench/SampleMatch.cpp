@@ -584,8 +584,9 @@ MatchSize ServedSize(MatchSize size, const FieldFeed& feed)
 /// run in an order of the loads.
 void LoadTables()
 {
-    // The draw manager draws a frame's elements only once the draw table is in: without it, what a timed
-    // frame draws would depend on how soon the table came.
+    // The draw manager draws a frame's elements only once the draw table is in, and the creators make a kind
+    // only once its table is: without them, what a timed frame draws, and the frame in which the server's
+    // word makes what it names, would depend on how soon a table came. The items come after the join.
     DataSOManager::Get<DrawSOConfig>();
     DataSOManager::Get<GlobalSOConfig>();
     DataSOManager::Get<SceneStatesSOConfig>();
@@ -597,6 +598,7 @@ void LoadTables()
     DataSOManager::Get<EffectSOConfig>();
     DataSOManager::Get<FlagSOConfig>();
     DataSOManager::Get<MineSOConfig>();
+    DataSOManager::Get<ItemSOConfig>();
 }
 
 } // namespace
