@@ -114,6 +114,8 @@ constexpr float mc_FishHeight = 0.1f;
 /// How far the field's volume, where the units are steered, reaches above and below the ground.
 constexpr float mc_FieldHeight = 4.0f;
 constexpr int mc_SetUpFrames = 600;
+/// What the field shows while the player lies fallen.
+constexpr std::string_view mc_FallNotice = "UI/FallNotice.prefab";
 static_assert(mc_MatchRound == 2 * mc_SyncSlices);
 
 /// The files of the sample's content bundle `bundle`, by their address.
@@ -163,17 +165,20 @@ void CreateAtOnce(std::string& table, int count)
     table = globals.dump(4);
 }
 
-/// The sample's tables and field art, as the content of a bench, for a match of `size` on `ground`. The
-/// minecart creator reads the minecart table by level, and the sample's one row stands under its content id,
-/// so the bench gives it level 1 too. Fields apart have the grid that the ground asks for, and the creators
-/// make all the buildings and traps that the server sends on joining in the frame that they arrive: at the
-/// sample's ten a frame, the ten fields' turrets would be made twenty frames apart, and their volleys, which
-/// start when a turret first sees an opponent, would keep those frames between them, where a field alone
-/// has its turrets made within two frames.
+/// The sample's tables and field art, and the fall notice that the field loads as it opens (from the
+/// interface's bundle, whose other views the match has no use for), as the content of a bench, for a match of
+/// `size` on `ground`. The minecart creator reads the minecart table by level, and the sample's one row
+/// stands under its content id, so the bench gives it level 1 too. Fields apart have the grid that the ground
+/// asks for, and the creators make all the buildings and traps that the server sends on joining in the frame
+/// that they arrive: at the sample's ten a frame, the ten fields' turrets would be made twenty frames apart,
+/// and their volleys, which start when a turret first sees an opponent, would keep those frames between them,
+/// where a field alone has its turrets made within two frames.
 Tools::FileSet SampleContent(const MatchSize& size, const MatchGround& ground)
 {
     Tools::FileSet content = SampleTables();
     AddBundle(content, "field");
+    content[std::string(mc_FallNotice)] =
+        Files::Read((std::filesystem::path(SAMPLE_BUNDLES) / "ui" / mc_FallNotice).string());
     const std::string key = DataSOManager::ConvertKey(TypeOf<MinecartSOConfig>());
     std::string& minecarts = content.at(key);
     const std::string row = fmt::format(R"("id": {})", FieldContent::mc_Minecart);
@@ -579,8 +584,9 @@ MatchSize ServedSize(MatchSize size, const FieldFeed& feed)
 /// run in an order of the loads.
 void LoadTables()
 {
-    // The draw manager draws a frame's elements only once the draw table is in: without it, what a timed
-    // frame draws would depend on how soon the table came.
+    // The draw manager draws a frame's elements only once the draw table is in, and the creators make a kind
+    // only once its table is: without them, what a timed frame draws, and the frame in which the server's
+    // word makes what it names, would depend on how soon a table came. The items come after the join.
     DataSOManager::Get<DrawSOConfig>();
     DataSOManager::Get<GlobalSOConfig>();
     DataSOManager::Get<SceneStatesSOConfig>();
@@ -592,6 +598,7 @@ void LoadTables()
     DataSOManager::Get<EffectSOConfig>();
     DataSOManager::Get<FlagSOConfig>();
     DataSOManager::Get<MineSOConfig>();
+    DataSOManager::Get<ItemSOConfig>();
 }
 
 } // namespace

@@ -41,7 +41,8 @@ target_link_libraries(orvane-program-headers PRIVATE GTest::gmock benchmark::ben
 # The folders that the tests' and benchmarks' fixtures learn from their targets.
 set(fieldBundle ${PROJECT_SOURCE_DIR}/sample/content/bundles/field)
 target_compile_definitions(orvane-program-headers PRIVATE ORVANE_CONTENT="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/content"
-    MESH_FOLDER="${fieldBundle}/Meshes" SHADER_FOLDER="${fieldBundle}/Shaders")
+    ORVANE_SERVED="${PROJECT_BINARY_DIR}/sample/served" MESH_FOLDER="${fieldBundle}/Meshes"
+    SHADER_FOLDER="${fieldBundle}/Shaders")
 
 set(all "")
 foreach(header IN LISTS ORVANE_LIBRARY_HEADERS)

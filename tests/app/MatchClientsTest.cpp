@@ -301,8 +301,7 @@ TEST_F(MatchClientsTest, SecondClient)
         Append(report, "ready");
         return true;
     });
-    // It walks once the first client has noted where it stands, for as long in game time as in any build,
-    // however few or long the frames.
+    // It walks once the first client has noted where it stands.
     ThenWaitFor([&] { return fs::exists(report + ".seen"); }, 0);
     auto stood = std::make_shared<Vector3>(0.0f);
     Then([stood] {
@@ -314,7 +313,9 @@ TEST_F(MatchClientsTest, SecondClient)
         Input::SendPointerMove(User::CenterOf(Find("FieldJoystick/Background")) + Vector2(0.0f, mc_Stick));
         return true;
     });
-    ThenSeconds(0.7);
+    // Until it has walked a stretch: how far a span of game time takes it depends on how long the frames
+    // are, which a busy machine makes long.
+    ThenWaitUpTo(30.0, [stood] { return glm::length(PositionOf(2) - *stood) > 1.0f; });
     Then([&, stood] {
         Release();
         EXPECT_GT(glm::length(PositionOf(2) - *stood), 1.0f) << "the second player walked";

@@ -17,9 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace Orvane::Tests
 {
@@ -39,12 +42,18 @@ protected:
     /// One step of the script: runs at the start of every frame until it answers true.
     using Step = std::function<bool()>;
 
-    void Then(Step step) { m_Steps.push_back(std::move(step)); }
+    /// `what` names what the step waits for, in the failure of a run that its guard ends there.
+    void Then(Step step, std::string what = {})
+    {
+        m_Steps.push_back(std::move(step));
+        m_StepNames.push_back(std::move(what));
+    }
 
     /// Forgets the script that ran, for a later run of its own.
     void NewScript()
     {
         m_Steps.clear();
+        m_StepNames.clear();
         m_EveryFrame.clear();
         m_Next = 0;
         m_Finished = false;
@@ -55,15 +64,22 @@ protected:
     /// Runs at the start of every frame, before the script's step.
     void EveryFrame(std::function<void()> work) { m_EveryFrame.push_back(std::move(work)); }
 
+    /// Work that the next run waits on and that goes on beside the frames (a server's answers, another
+    /// process): a count that grows as it moves on. The guard does not end a run whose count grew within its
+    /// time.
+    void WatchProgress(std::function<std::size_t()> progress) { m_Progress = std::move(progress); }
+
     /// Waits until `ready` holds and then a few frames more, for the layout to settle.
-    void ThenWaitFor(std::function<bool()> ready, int settle = 5)
+    void ThenWaitFor(std::function<bool()> ready, int settle = 5, std::string what = {})
     {
         auto since = std::make_shared<int>(-1);
-        Then([ready = std::move(ready), since, settle] {
-            if (*since < 0 && ready())
-                *since = 0;
-            return *since >= 0 && ++*since > settle;
-        });
+        Then(
+            [ready = std::move(ready), since, settle] {
+                if (*since < 0 && ready())
+                    *since = 0;
+                return *since >= 0 && ++*since > settle;
+            },
+            std::move(what));
     }
 
     void ThenFrames(int frames)
@@ -114,16 +130,18 @@ protected:
     }
 
     /// Runs the app, in local mode unless `options` say otherwise, until the script ends and a few frames
-    /// more, or until it quits; gives its result. A run that hangs is ended once it has had `frameLimit`
-    /// frames and `mc_HangGuard` of real time both: the frames come at the clock's pace while the script
-    /// waits for other threads and processes, which a busy machine slows, so a count of frames alone could
-    /// end a run that would have finished.
+    /// more, or until it quits; gives its result. A run that hangs is ended once one step of its script has
+    /// waited `mc_HangGuard` of real time, with no progress of what it watches in that time, and the run has
+    /// had `frameLimit` frames: a step waits on the condition that it needs, while the frames come at the
+    /// clock's pace and the threads and processes beside them at the pace that a busy machine leaves them,
+    /// so neither a count of frames nor the length of the whole run could tell a hang from a slow machine.
     int Run(std::vector<std::string> options, int frameLimit = 1200, bool local = true)
     {
         m_Frames = 0;
         m_Hung = false;
         m_FrameLimit = frameLimit;
-        m_Started = std::chrono::steady_clock::now();
+        m_Waiting = std::chrono::steady_clock::now();
+        m_Progressed = m_Progress ? m_Progress() : 0;
         // The run before closed the log when its driver went; this one opens its own.
         LogManager::UploadLogsEnd();
         const Engine::Action<> advance([this] { Advance(); });
@@ -139,6 +157,7 @@ protected:
         const int result =
             Program{m_Program, "", m_FirstScene}.Main(static_cast<int>(arguments.size()), arguments.data());
         Engine::MainLoop::On(Engine::Phase::Initialization).Remove(advance);
+        m_Progress = {};
         return result;
     }
 
@@ -163,6 +182,9 @@ protected:
     /// True once the script has run to its end.
     bool Finished() const { return m_Finished; }
 
+    /// True when the guard ended the run.
+    bool Hung() const { return m_Hung; }
+
     TemporaryFolder m_Folder;
     int m_Frames = 0;
     /// The program that `Run` starts: the app, or the tool build with its own first scene.
@@ -177,8 +199,20 @@ private:
             LogManager::LevelShowAll();
         for (const auto& work : m_EveryFrame)
             work();
+        const auto now = std::chrono::steady_clock::now();
         if (m_Next < m_Steps.size() && m_Steps[m_Next]())
+        {
             ++m_Next;
+            m_Waiting = now;
+        }
+        if (m_Progress)
+        {
+            if (const std::size_t progressed = m_Progress(); progressed != m_Progressed)
+            {
+                m_Progressed = progressed;
+                m_Waiting = now;
+            }
+        }
         if (m_Next == m_Steps.size() && !m_Finished)
         {
             m_Finished = true;
@@ -186,28 +220,36 @@ private:
         }
         if (m_Finished && m_Frames >= m_FinishedAt + 2)
             Engine::MainLoop::RequestQuit();
-        if (!m_Finished && !m_Hung && m_Frames >= m_FrameLimit &&
-            std::chrono::steady_clock::now() - m_Started >= mc_HangGuard)
+        if (!m_Finished && !m_Hung && m_Frames >= m_FrameLimit && now - m_Waiting >= mc_HangGuard)
         {
             // The step that never came to pass is what the run waited for.
             m_Hung = true;
+            const std::string& what = m_StepNames[m_Next];
             ADD_FAILURE() << "the run was ended after " << m_Frames << " frames, waiting at step "
-                          << m_Next + 1 << " of " << m_Steps.size() << " of its script";
+                          << m_Next + 1 << " of " << m_Steps.size() << " of its script"
+                          << (what.empty() ? "" : " (" + what + ")") << " for "
+                          << std::chrono::duration_cast<std::chrono::seconds>(now - m_Waiting).count()
+                          << " s in which nothing that it watches moved on";
             Engine::MainLoop::RequestQuit();
         }
     }
 
-    /// Well inside the test runner's own limit for a test, which may hold a few runs.
+    /// Well inside the test runner's own limit for a test, which may hold a few runs, and many times what any
+    /// step waits on a busy machine.
     static constexpr std::chrono::seconds mc_HangGuard{100};
 
     std::vector<Step> m_Steps;
+    std::vector<std::string> m_StepNames;
     std::vector<std::function<void()>> m_EveryFrame;
+    std::function<std::size_t()> m_Progress;
+    std::size_t m_Progressed = 0;
     std::size_t m_Next = 0;
     bool m_Finished = false;
     bool m_Hung = false;
     int m_FinishedAt = 0;
     int m_FrameLimit = 0;
-    std::chrono::steady_clock::time_point m_Started;
+    /// Since when the step under way has waited: since it began, or since what the run watches last moved on.
+    std::chrono::steady_clock::time_point m_Waiting;
 };
 
 } // namespace Orvane::Tests

@@ -323,7 +323,15 @@ TEST_F(ToolEditorTest, BuildingsDraggedOntoFreeCellsArePlacedSavedAndLoadedAtThe
     Vector2Int firstCentre;
     Vector2Int secondCentre;
     Vector2Int freeCentre;
-    ThenWaitFor([] { return Placed().size() == 2; });
+    // The buildings are drawn once their art has loaded beside the frames, which a busy machine delays: the
+    // picture is taken once the frames show both cells apart from a free one.
+    const auto drawn = [first, second] {
+        const Picture picture = Screen::Capture();
+        const Color background = PixelOf(picture, Pixel(OnScreen({18, 22})));
+        return !Near(PixelOf(picture, Pixel(OnScreen(first))), background) &&
+               !Near(PixelOf(picture, Pixel(OnScreen(second))), background);
+    };
+    ThenWaitFor([drawn] { return Placed().size() == 2 && drawn(); }, 5, "both buildings are drawn");
     Then([&] {
         loaded = Placed();
         firstCentre = Pixel(OnScreen(first));

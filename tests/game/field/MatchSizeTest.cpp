@@ -1,7 +1,9 @@
 #include "bench/SampleMatch.h"
 #include "game/ground/IdentityComponents.h"
 #include "game/ground/buildings/BuildingComponents.h"
+#include "tests/support/ConsoleCapture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -40,6 +42,7 @@ TEST(MatchSizeTest, ASizeThatFitsIsMadeAndAnyOtherIsRefusedWithNothingMade)
         SCOPED_TRACE(fmt::format("{} units, {} turrets, {} fish on {} fields", size.units, size.turrets,
                                  size.fish, fields.count));
         EXPECT_EQ(size.Fits(fields.count), fits);
+        const ConsoleCapture console;
         Bench::Match match(size, Bench::MatchServer::Scripted, fields);
         EXPECT_EQ(match.Ready(), fits);
         const std::size_t units = Bench::CountOf(Engine::ComponentType::Of<UniqueIDComponent>());
@@ -48,6 +51,10 @@ TEST(MatchSizeTest, ASizeThatFitsIsMadeAndAnyOtherIsRefusedWithNothingMade)
         {
             EXPECT_GE(units, static_cast<std::size_t>(size.units * fields.count));
             EXPECT_EQ(turrets, static_cast<std::size_t>(size.turrets * fields.count));
+            // What the field loads as it opens is there, as it is in the app: its fall notice.
+            EXPECT_THAT(console.Errors(),
+                        testing::Each(testing::Not(testing::AnyOf(testing::HasSubstr("FallNotice"),
+                                                                  testing::HasSubstr("fall notice")))));
         }
         else
         {

@@ -6,6 +6,8 @@
 #include "kernel/core/config/SystemSwitch.h"
 #include "tests/kernel/boot/upgrade/UpgradeTest.h"
 
+#include <set>
+
 namespace Orvane::Tests
 {
 
@@ -137,15 +139,17 @@ TEST_F(FileListUpgradeTest, ASlowDownloadReportsItsBytesWhileFramesGoOn)
                          {.pieceSize = 2, .pieceDelay = std::chrono::milliseconds(40)});
     const Ref<UpgradeInitializer> initializer = Start();
     std::int64_t largest = 0;
-    int frames = 0;
+    // The sizes that the frames saw: a download that held the frames up would show none between nothing and
+    // the whole. How many frames there were tells nothing, since a busy machine runs fewer.
+    std::set<std::int64_t> seen;
     ASSERT_TRUE(Run([&] {
-        ++frames;
         largest = std::max(largest, UpgradeManager::GetCurrentUpgradeSize());
+        seen.insert(UpgradeManager::GetCurrentUpgradeSize());
         EXPECT_LE(UpgradeManager::GetCurrentUpgradeSize(), UpgradeManager::GetTotalUpgradeSize());
         return !initializer;
     }));
     EXPECT_GT(largest, 0);
-    EXPECT_GT(frames, 10);
+    EXPECT_GE(seen.size(), 3u) << testing::PrintToString(seen);
     EXPECT_EQ(m_Home.Read(Cache("Json/x.json")), mc_Plain);
 }
 
