@@ -184,6 +184,10 @@ void ConnectionStatus::ListenForConnection()
 void ConnectionStatus::Connected()
 {
     State& state = Status();
+    // The connector forgets the callback once it has called it, and a connect that takes the place of a
+    // connection that ended before the check found it tells no loss: the next connection is heard all the
+    // same.
+    ListenForConnection();
     // A loss is shown, and the reconnects go on while the connection is down, until the server answers: a
     // port that takes the connection and says nothing is not the game server back.
     if (state.text.empty() || state.waiting)
