@@ -474,12 +474,6 @@ void SampleField::ConnectToServer()
         NetConnectorManager::Connect(mc_Connector, {host, port, true, false});
     });
     ConnectionStatus::Watch(mc_Connector, Action<>([] {
-                                // A connect that takes the place of a connection that ended before the
-                                // check found it is a loss that nobody announced: the server that answers
-                                // now has handed this client nothing yet, and what it still plays and runs
-                                // of the server before waits for that server's word as after any loss.
-                                if (FieldState().joined)
-                                    LetGo();
                                 if (FieldState().open)
                                     ReportToServer();
                             }),

@@ -1423,9 +1423,9 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
         },
         0);
     // The server dies under it; meanwhile the minecart fills up and heads for the factory, from halfway
-    // there. The app connects to a new server on the same port as soon as the connection is down, which is
-    // mostly before its check has found the loss: that server has never seen the minecart at the mine, and
-    // what it sends after its grant waits, as the frames behind a grant wait for a slow client.
+    // there. The app connects to a new server on the same port in the frame after the connection is down,
+    // before its check has found the loss: that server has never seen the minecart at the mine, and what it
+    // sends after its grant waits, as the frames behind a grant wait for a slow client.
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         MinecartComponent load = entities.Get<MinecartComponent>(cart());
@@ -1443,9 +1443,8 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
         server->Stop();
         return true;
     });
+    ThenWaitFor([] { return !NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
     Then([&] {
-        if (NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID))
-            return false;
         server.Restart([](FeedOnSocket& feed) { feed.HoldAfterTheGrant(); });
         return true;
     });
