@@ -41,8 +41,10 @@ struct State
     Ref<SceneObject> banner;
     /// The server said that every unit is held; the text says so until it gives the client a player.
     bool waiting = false;
-    /// A connection was heard of and no loss since: the loss of it is told once, by whichever finds it first.
+    /// A connection was heard of and no loss since, which the look at every frame watches; and whether that
+    /// look told its loss before the connector did, which then tells it no more.
     bool up = false;
+    bool seenLost = false;
     Engine::RoutineHandle watch;
     /// Tells the callbacks of an earlier watch apart.
     int generation = 0;
@@ -130,11 +132,8 @@ std::string OneLine(const std::string& text)
     return fmt::format("{} ({}){}", sentence, detail, stop);
 }
 
-/// Tells the loss of the connection that was heard of, once.
 void TellLoss()
 {
-    if (!std::exchange(Status().up, false))
-        return;
     if (const Action<> lost = Status().lost)
         lost();
 }
@@ -147,11 +146,15 @@ Engine::Routine WatchTheConnection(int generation)
     for (;;)
     {
         co_await Engine::NextFrame{};
-        const State& state = Status();
+        State& state = Status();
         if (generation != state.generation)
             co_return;
         if (state.up && !NetConnectorManager::IsConnected(state.connector))
+        {
+            state.up = false;
+            state.seenLost = true;
             TellLoss();
+        }
     }
 }
 
@@ -179,7 +182,9 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> lost, A
                                                   MainThreadInvoker::Invoke(Action<>([generation] {
                                                       if (generation != Status().generation)
                                                           return;
-                                                      TellLoss();
+                                                      Status().up = false;
+                                                      if (!std::exchange(Status().seenLost, false))
+                                                          TellLoss();
                                                       // A client that waits for a place comes back to
                                                       // wait again, unannounced.
                                                       if (Status().waiting)
@@ -218,7 +223,9 @@ void ConnectionStatus::Connected()
     // The connector forgets the callback once it has called it, and a connect that takes the place of a
     // connection that ended before the check found it tells no loss: the next connection is heard all the
     // same.
-    state.up = true;
+    // A connected callback that comes late, once the connection has already gone, is no connection to watch.
+    state.up = NetConnectorManager::IsConnected(state.connector);
+    state.seenLost = false;
     ListenForConnection();
     // A loss is shown, and the reconnects go on while the connection is down, until the server answers: a
     // port that takes the connection and says nothing is not the game server back.
