@@ -1,10 +1,12 @@
 #include "sample/module/ConnectionStatus.h"
 
 #include "engine/base/Console.h"
+#include "engine/scene/Routine.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/TextLabel.h"
 #include "kernel/core/log/LogManager.h"
 #include "kernel/core/runtime/MainThreadInvoker.h"
+#include "kernel/core/runtime/RoutineHost.h"
 #include "kernel/core/text/LanguageUtils.h"
 #include "kernel/core/time/TimerManager.h"
 #include "kernel/net/NetBaseConnector.h"
@@ -39,6 +41,11 @@ struct State
     Ref<SceneObject> banner;
     /// The server said that every unit is held; the text says so until it gives the client a player.
     bool waiting = false;
+    /// A connection was heard of and no loss since, which the look at every frame watches; and whether that
+    /// look told its loss before the connector did, which then tells it no more.
+    bool up = false;
+    bool seenLost = false;
+    Engine::RoutineHandle watch;
     /// Tells the callbacks of an earlier watch apart.
     int generation = 0;
 };
@@ -125,6 +132,32 @@ std::string OneLine(const std::string& text)
     return fmt::format("{} ({}){}", sentence, detail, stop);
 }
 
+void TellLoss()
+{
+    if (const Action<> lost = Status().lost)
+        lost();
+}
+
+/// A connect that takes the place of a connection that ended before the connector's check found it tells no
+/// loss: the connection is looked at every frame, so that the loss is told before anything of the next
+/// connection comes.
+Engine::Routine WatchTheConnection(int generation)
+{
+    for (;;)
+    {
+        co_await Engine::NextFrame{};
+        State& state = Status();
+        if (generation != state.generation)
+            co_return;
+        if (state.up && !NetConnectorManager::IsConnected(state.connector))
+        {
+            state.up = false;
+            state.seenLost = true;
+            TellLoss();
+        }
+    }
+}
+
 void StopReconnecting()
 {
     State& state = Status();
@@ -143,12 +176,15 @@ void ConnectionStatus::Watch(int connector, Action<> connected, Action<> lost, A
     state.reconnect = std::move(reconnect);
     const int generation = state.generation;
     ListenForConnection();
+    if (RoutineHost::HasHost() && !state.watch.IsRunning())
+        state.watch = RoutineHost::CoroutineOn(WatchTheConnection(generation));
     NetConnectorManager::SetDisconnectedEvent(connector, Action<>([generation] {
                                                   MainThreadInvoker::Invoke(Action<>([generation] {
                                                       if (generation != Status().generation)
                                                           return;
-                                                      if (const Action<> lost = Status().lost)
-                                                          lost();
+                                                      Status().up = false;
+                                                      if (!std::exchange(Status().seenLost, false))
+                                                          TellLoss();
                                                       // A client that waits for a place comes back to
                                                       // wait again, unannounced.
                                                       if (Status().waiting)
@@ -184,6 +220,13 @@ void ConnectionStatus::ListenForConnection()
 void ConnectionStatus::Connected()
 {
     State& state = Status();
+    // The connector forgets the callback once it has called it, and a connect that takes the place of a
+    // connection that ended before the check found it tells no loss: the next connection is heard all the
+    // same.
+    // A connected callback that comes late, once the connection has already gone, is no connection to watch.
+    state.up = NetConnectorManager::IsConnected(state.connector);
+    state.seenLost = false;
+    ListenForConnection();
     // A loss is shown, and the reconnects go on while the connection is down, until the server answers: a
     // port that takes the connection and says nothing is not the game server back.
     if (state.text.empty() || state.waiting)
@@ -239,6 +282,8 @@ void ConnectionStatus::Exit()
 {
     State& state = Status();
     StopReconnecting();
+    if (state.watch.IsRunning())
+        RoutineHost::CoroutineOff(state.watch);
     if (state.connector >= 0)
     {
         NetConnectorManager::ResetConnectedEvent(state.connector);

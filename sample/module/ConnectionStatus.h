@@ -30,7 +30,9 @@ public:
     ConnectionStatus() = delete;
 
     /// Listens to the connector's connections, losses and failures. `connected` runs at every connection and
-    /// `lost` at every loss, on the main thread; `reconnect` may be empty.
+    /// `lost` once at every loss, on the main thread, also at the end of a connection that a connect takes
+    /// the place of before the connector's check has found it, which the connector does not tell: the
+    /// connection is looked at every frame. `reconnect` may be empty.
     static void Watch(int connector, Engine::Action<> connected, Engine::Action<> lost,
                       Engine::Action<> reconnect);
 

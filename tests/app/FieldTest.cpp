@@ -17,6 +17,7 @@
 #include "game/combat/HealthManager.h"
 #include "game/core/elements/PlayerSelfDatabase.h"
 #include "game/core/elements/StateControl.h"
+#include "game/data/MapObjectTables.h"
 #include "game/draw/bars/HealthBarSystems.h"
 #include "game/draw/systems/DrawHealthBarSystem.h"
 #include "game/draw/systems/DrawTinySystems.h"
@@ -37,6 +38,7 @@
 #include "kernel/core/config/ClientConfig.h"
 #include "kernel/core/config/SystemSwitch.h"
 #include "kernel/core/render/ShaderUtils.h"
+#include "kernel/data/DataSOManager.h"
 #include "kernel/media/camera/CameraManager.h"
 #include "kernel/media/draw/MaterialManager.h"
 #include "kernel/media/effects/EffectPoolManager.h"
@@ -438,6 +440,13 @@ public:
         return std::nullopt;
     }
 
+    /// Where the app reported the unit to this feed, in the order of its reports.
+    std::vector<Vector3> ReportsOf(std::uint32_t uniqueID) const
+    {
+        const auto found = m_Reports.find(uniqueID);
+        return found != m_Reports.end() ? found->second : std::vector<Vector3>{};
+    }
+
     /// The last message of its kind that the feed sent the app.
     template <class Message>
     std::optional<Message> LastSent(msg::MsgKernelID netID) const
@@ -486,6 +495,12 @@ private:
                 break;
             const std::span<const std::uint8_t> frame(received.data() + m_Read,
                                                       static_cast<std::size_t>(length) + 4);
+            std::uint16_t netID = 0;
+            if (const auto moves = NetDataWrapper::Decode<msg::SyncTransforms_C2S>(frame, netID);
+                moves && netID == msg::ID_SyncTransforms_C2S)
+                for (const msg::NetTransform& move : moves->transforms())
+                    m_Reports[move.uniqueid()].emplace_back(move.position().x(), move.position().y(),
+                                                            move.position().z());
             m_Feed.Received(0, frame);
             m_Read += frame.size();
         }
@@ -501,7 +516,36 @@ private:
     /// What the feed sent the app, but for the frequent transforms and health snapshots.
     std::vector<Sample::SocketService::Frame> m_Sent;
     std::size_t m_Read = 0;
+    /// Where the app reported each unit, by unique id, in the order of its reports.
+    std::map<std::uint32_t, std::vector<Vector3>> m_Reports;
     std::chrono::steady_clock::time_point m_Start = std::chrono::steady_clock::now();
+};
+
+/// A feed that the script can end and start again on the same port, as a game server that restarts under the
+/// app; what the script asks of the feed goes to the one that runs now.
+class RestartingFeed
+{
+public:
+    RestartingFeed() : m_Feed(std::make_unique<FeedOnSocket>(Sample::FieldLayout::mc_DefaultUnits)) {}
+
+    FeedOnSocket* operator->() const { return m_Feed.get(); }
+    int Port() const { return m_Port; }
+
+    /// A new feed on the port, which has never seen the app, and the app's connect to it, at once: `before`
+    /// runs on the new feed first.
+    void Restart(const std::function<void(FeedOnSocket&)>& before = {})
+    {
+        m_Feed.reset();
+        m_Feed = std::make_unique<FeedOnSocket>(Sample::FieldLayout::mc_DefaultUnits, m_Port);
+        if (before)
+            before(*m_Feed);
+        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
+                                     {std::string("127.0.0.1"), m_Port, false, false});
+    }
+
+private:
+    std::unique_ptr<FeedOnSocket> m_Feed;
+    int m_Port = m_Feed->Port();
 };
 
 /// A step of a script in which another client's player walks to `place` and `offset` beside it, both as they
@@ -1361,11 +1405,9 @@ constexpr Vector3 mc_HalfwayHome(-6.0f, 0.0f, -6.0f);
 TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndItsNextLoadIsTaken)
 {
     using Sample::FieldFeed;
-    using Sample::FieldLayout;
-    auto server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits);
-    const int port = server->Port();
+    RestartingFeed server;
     EveryFrame([&] { server->Pump(); });
-    ThenConnect(port);
+    ThenConnect(server.Port());
     // This client, the first of team 1, runs that team's minecart.
     std::uint32_t minecart = 0;
     const auto cart = [&] {
@@ -1381,12 +1423,9 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
         },
         0);
     // The server dies under it; meanwhile the minecart fills up and heads for the factory, from halfway
-    // there. A new server starts on the same port, which has never seen it at the mine.
-    Then([&] {
-        server->Stop();
-        return true;
-    });
-    ThenWaitFor([] { return !NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
+    // there. The app connects to a new server on the same port in the frame after the connection is down,
+    // before its check has found the loss: that server has never seen the minecart at the mine, and what it
+    // sends after its grant waits, as the frames behind a grant wait for a slow client.
     Then([&] {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
         MinecartComponent load = entities.Get<MinecartComponent>(cart());
@@ -1401,14 +1440,36 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
         // A full minecart frees the mine as it leaves it.
         if (const Entity mine = UnitOf(Sample::FieldContent::mc_MineUniqueID); mine != Entity{})
             entities.SetEnabled<MineLockTag>(mine, false);
-        server.reset();
-        server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits, port);
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), port, false, false});
+        server->Stop();
         return true;
     });
-    // Handed it by the new server, this client starts it empty, as that server does: the load that it brings
-    // next is one that the server saw it mine, and it takes it.
+    ThenWaitFor([] { return !NetConnectorManager::IsConnected(NetworkConnectors::SOCKET_ID); }, 0);
+    Then([&] {
+        server.Restart([](FeedOnSocket& feed) { feed.HoldAfterTheGrant(); });
+        return true;
+    });
+    // The new server takes the client in and hands it the minecart, which the client has not heard yet: for
+    // three of the minecart's report intervals of a second, it reports nothing of what it ran for the server
+    // before.
+    std::optional<Vector3> place;
+    float speed = 0.0f;
+    ThenWaitFor([&] { return server->Feed().RunnerOf(minecart) != 0; }, 0);
+    Then([&] {
+        place = server->Feed().PositionOf(minecart);
+        if (const MinecartSOConfig* const table = DataSOManager::Get<MinecartSOConfig>())
+            if (const MinecartSOData* const level = table->Get(Sample::FieldContent::mc_Minecart))
+                speed = level->moveSpeed;
+        return true;
+    });
+    ThenSeconds(3.0);
+    std::size_t early = 0;
+    Then([&] {
+        early = server->ReportsOf(minecart).size();
+        server->Release();
+        return true;
+    });
+    // Handed it, this client starts it empty where the server holds it, as that server does: the load that it
+    // brings next is one that the server saw it mine, and it takes it.
     const auto delivered = [&] {
         return std::ranges::any_of(server->Lines(), [](const std::string& line) {
             return line.find("ore for team 1") != std::string::npos ||
@@ -1419,6 +1480,13 @@ TEST_F(FieldTest, AMinecartLoadedUnderAServerThatRestartsIsHandedBackEmptyAndIts
 
     EXPECT_EQ(Run({"--field"}, 6000), 0);
     EXPECT_TRUE(Finished());
+    EXPECT_EQ(early, 0u) << "reports of the minecart before the client heard who runs it";
+    const std::vector<Vector3> reports = server->ReportsOf(minecart);
+    ASSERT_TRUE(place);
+    ASSERT_FALSE(reports.empty());
+    // Within a second's drive of where the server put it, and the slack of its check.
+    EXPECT_GT(speed, 0.0f);
+    EXPECT_LE(glm::length(reports.front() - *place), speed + Sample::MatchContent::mc_CartSlack);
     const std::vector<std::string>& lines = server->Lines();
     EXPECT_THAT(lines, testing::Contains(testing::HasSubstr("FieldFeed took 50 ore for team 1, 50 in all")));
     EXPECT_THAT(lines, testing::Not(testing::Contains(testing::HasSubstr("refused"))));
@@ -1431,11 +1499,9 @@ constexpr std::uint32_t mc_IdsOfARun = 1000;
 TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNoneOfTheOneBefore)
 {
     using Sample::FieldFeed;
-    using Sample::FieldLayout;
-    auto server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits);
-    const int port = server->Port();
+    RestartingFeed server;
     EveryFrame([&] { server->Pump(); });
-    ThenConnect(port);
+    ThenConnect(server.Port());
     // The first monster, turret, trap and minecart that the server made, as the client holds them.
     const auto firsts = [&] {
         return std::array{server->Feed().OwnedOf(FieldFeed::Kind::Gadabout).front(),
@@ -1503,10 +1569,7 @@ TEST_F(FieldTest, WhatTheServerOwnsIsWhatTheServerThatTheClientRejoinsHoldsAndNo
     });
     ThenWaitFor([] { return Shown("ConnectionStatus/Banner"); }, 0);
     Then([&] {
-        server.reset();
-        server = std::make_unique<FeedOnSocket>(FieldLayout::mc_DefaultUnits, port);
-        NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                     {std::string("127.0.0.1"), port, false, false});
+        server.Restart();
         return true;
     });
     // Once the new server's match stands here, the player deals the monster of the old one a bullet's
