@@ -1106,6 +1106,8 @@ TEST_F(FieldTest, ThePlayersBulletsAreSeenInFlightAtBodyHeightAndNeverStrikeTheP
     // In local mode nothing else fires: every hit on the player would be one of its own.
     int selfHits = 0;
     std::vector<float> heights;
+    // Each sighting is the run moving on: a slow machine sights them slowly, but it sights them.
+    WatchProgress([&] { return static_cast<std::size_t>(inFlight); });
     EveryFrame([&] {
         if (!FieldIsOpen())
             return;
