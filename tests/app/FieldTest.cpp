@@ -58,6 +58,7 @@
 #include "sample/server/FieldFeed.h"
 #include "sample/server/LoopbackTcpServer.h"
 #include "sample/server/MatchContent.h"
+#include "tests/app/FieldAppTest.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 #include "tests/support/RenderTest.h"
@@ -92,15 +93,9 @@ namespace
 using namespace Engine;
 
 /// The play field of the sample app.
-class FieldTest : public ScriptedAppTest
+class FieldTest : public FieldAppTest
 {
 protected:
-    static bool FieldIsOpen()
-    {
-        return EntityWorldManager::Initialized() &&
-               EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>() != Entity{};
-    }
-
     static Entity Player()
     {
         return EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>();
@@ -109,25 +104,6 @@ protected:
     static int Animation()
     {
         return EntityWorldManager::GetEntityManager().Get<DrawAnimComponent>(Player()).animIndex;
-    }
-
-    /// Local mode connects nothing by itself: once the field has opened and made its connector from the
-    /// sample's table, the script connects it to the feed on `port`.
-    void ThenConnect(int port)
-    {
-        ThenWaitFor(
-            [] {
-                int uniqueID = 0;
-                NetConnectType type{};
-                return FieldIsOpen() &&
-                       NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-            },
-            0);
-        Then([port] {
-            NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                         {std::string("127.0.0.1"), port, false, false});
-            return true;
-        });
     }
 
     /// The buildings that stand on the grid with a footprint of `footprint`: the server's turrets, not the
@@ -373,13 +349,7 @@ public:
     void Report(int client, std::uint32_t uniqueID, const Vector3& position)
     {
         msg::SyncTransforms_C2S report;
-        msg::NetTransform* transform = report.add_transforms();
-        transform->set_uniqueid(uniqueID);
-        transform->mutable_position()->set_x(position.x);
-        transform->mutable_position()->set_y(position.y);
-        transform->mutable_position()->set_z(position.z);
-        transform->mutable_rotation()->set_w(1.0f);
-        transform->set_scale(1.0f);
+        PutTransform(*report.add_transforms(), uniqueID, position);
         Tell(client, msg::ID_SyncTransforms_C2S, report);
     }
 

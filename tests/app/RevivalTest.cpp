@@ -11,6 +11,7 @@
 #include "kernel/world/ecs/EntityWorldManager.h"
 #include "sample/module/FieldLayout.h"
 #include "sample/server/LoopbackTcpServer.h"
+#include "tests/app/FieldAppTest.h"
 #include "tests/app/FieldUnits.h"
 #include "tests/app/ScriptedAppTest.h"
 
@@ -30,15 +31,9 @@ using Sample::FieldLayout;
 
 /// The field in this process against a server whose every message the script writes itself, so that what the
 /// field hears, and in which order against its own countdowns, is the script's to say.
-class RevivalTest : public ScriptedAppTest
+class RevivalTest : public FieldAppTest
 {
 protected:
-    static bool FieldIsOpen()
-    {
-        return EntityWorldManager::Initialized() &&
-               EntityWorldManager::GetEntityManager().SingletonEntity<CameraFollowComponent>() != Entity{};
-    }
-
     static bool Fallen(std::uint32_t uniqueID)
     {
         EntityManager& entities = EntityWorldManager::GetEntityManager();
@@ -67,13 +62,7 @@ protected:
     void SendPlace(std::uint32_t uniqueID, const Vector3& position)
     {
         msg::SyncTransforms_S2C message;
-        msg::NetTransform* transform = message.add_transforms();
-        transform->set_uniqueid(uniqueID);
-        transform->mutable_position()->set_x(position.x);
-        transform->mutable_position()->set_y(position.y);
-        transform->mutable_position()->set_z(position.z);
-        transform->mutable_rotation()->set_w(1.0f);
-        transform->set_scale(1.0f);
+        PutTransform(*message.add_transforms(), uniqueID, position);
         Send(msg::ID_SyncTransforms_S2C, message);
     }
 
@@ -88,21 +77,9 @@ protected:
     }
 
     /// Connects the field, once it is open, to the script's server.
-    void ThenConnect()
+    void ThenConnectToTheScript()
     {
-        ThenWaitFor(
-            [] {
-                int uniqueID = 0;
-                NetConnectType type{};
-                return FieldIsOpen() &&
-                       NetConnectorManager::FindElement(msg::ID_SyncTransforms_C2S, uniqueID, type);
-            },
-            0);
-        Then([port = m_Server.Port()] {
-            NetConnectorManager::Connect(NetworkConnectors::SOCKET_ID,
-                                         {std::string("127.0.0.1"), port, false, false});
-            return true;
-        });
+        ThenConnect(m_Server.Port());
         ThenWaitFor([this] { return m_Server.ConnectionCount() > 0; }, 0);
     }
 
@@ -125,7 +102,7 @@ TEST_F(RevivalTest, AFallenUnitStandsUpWhereTheOneThatMovesItPutItOnceItStoodUpA
     ASSERT_GT(glm::distance(walkedOn, FieldLayout::StartOf(played)), 3.0f);
     ASSERT_GT(glm::distance(walkedFell, FieldLayout::StartOf(walked)), 3.0f);
 
-    ThenConnect();
+    ThenConnectToTheScript();
     ThenWaitFor([] { return UnitOf(played) != Entity{} && UnitOf(walked) != Entity{}; }, 0);
     Then([&] {
         SendPlace(played, playedFell);
